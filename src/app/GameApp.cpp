@@ -1,0 +1,120 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/automation/Automation.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/persistence/PreferenceStore.h"
+#include "engine/resources/Resources.h"
+#include "game/GameBoot.h"
+
+namespace app {
+namespace {
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+}
+
+GameApp::GameApp(Options options) : _options(std::move(options)) {}
+
+GameApp::~GameApp() {
+    Shutdown();
+}
+
+float GameApp::FrameTime() const {
+    return kHeadlessFrameTime;
+}
+
+bool GameApp::Boot() {
+    if (_options.assetsDir) engine::Resources::SetAssetsRoot(*_options.assetsDir);
+
+    engine::EngineConfig config;
+    config.headless = _options.headless;
+    config.seed = _options.seed;
+    const auto prefsPath = engine::DefaultPreferencePath(_options.dataDir);
+    config.prefs = engine::OpenSqlitePreferenceStore(prefsPath);
+    _engine = std::make_unique<engine::Engine>(std::move(config));
+
+    // Headless runs keep their own wall clock, moved by the frames, so a script replays the same.
+    if (_options.headless || _options.clock) {
+        const auto start =
+            _options.clock ? *engine::WallClock::ParseIso8601(*_options.clock) : engine::WallClock::UtcNow();
+        engine::WallClock::SetManual(start, true);
+    } else {
+        engine::WallClock::UseSystemClock();
+    }
+
+    _automation = &_engine->AddService(std::make_unique<engine::Automation>());
+
+    if (_options.script) {
+        std::ifstream in(*_options.script, std::ios::binary);
+        if (!in) {
+            engine::Log::Error("Cannot read the script " + _options.script->string());
+            _exitCode = 2;
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = engine::ParseScript(text.str());
+        if (parsed.error) {
+            engine::Log::Error(_options.script->string() + ":" + std::to_string(parsed.error->line) + ": " +
+                               parsed.error->message);
+            _exitCode = 2;
+            return false;
+        }
+        _automation->Load(std::move(parsed.commands));
+    }
+
+    game::GameOptions gameOptions;
+    gameOptions.headless = _options.headless;
+    gameOptions.touch = _options.touch;
+    game::RegisterGame(*_engine, gameOptions);
+    game::StartGame(*_engine);
+    _automation->RunPending();
+    return true;
+}
+
+bool GameApp::ShouldStop() const {
+    if (engine::Application::IsQuitRequested()) return true;
+    if (_automation && _automation->HasScript() && _automation->IsFinished()) return true;
+    if (_options.frames && _framesRun >= *_options.frames) return true;
+    if (_options.seconds && _engine->GetTime().gameTime + 1e-9 >= *_options.seconds) return true;
+    return false;
+}
+
+bool GameApp::Step() {
+    if (!_engine || ShouldStop()) return false;
+    _engine->Frame(kHeadlessFrameTime);
+    ++_framesRun;
+    return !ShouldStop();
+}
+
+int GameApp::Run() {
+    if (!Boot()) return _exitCode ? _exitCode : 1;
+    const bool paced = !_options.headless;
+    auto next = std::chrono::steady_clock::now();
+    while (!ShouldStop()) {
+        Step();
+        if (paced) {
+            next += std::chrono::microseconds(static_cast<long>(kHeadlessFrameTime * 1e6));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    Shutdown();
+    return _exitCode;
+}
+
+void GameApp::Shutdown() {
+    if (_shutDown || !_engine) return;
+    _shutDown = true;
+    _engine->NotifyAppQuit();
+    if (_options.dumpState && _automation && !_automation->WriteDump(*_options.dumpState)) _exitCode = 1;
+    if (_automation && !_automation->Failures().empty())
+        engine::Log::Warning(std::to_string(_automation->Failures().size()) + " script command(s) failed");
+    _engine->Prefs().Flush();
+    _engine.reset();
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Bench.h"
+#include "app/GameApp.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "fryday: %s\n\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("Fry Day %s\n", FRYDAY_VERSION);
+        return 0;
+    }
+    if (parsed.options.bench) return app::RunBench(*parsed.options.bench, parsed.options);
+    app::GameApp game(parsed.options);
+    return game.Run();
+}

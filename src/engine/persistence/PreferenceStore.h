@@ -1,0 +1,39 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A flat map from string keys to one int, float or string each, kept between runs.
+// A key holds one kind at a time: reading it as another kind yields the default, and
+// setting it replaces the kind. Every Set* is on disk (for the SQLite store) when it returns.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Flush() = 0;                           // request an immediate durable write
+    virtual std::vector<std::string> Keys() const = 0;  // sorted, for the state dump and debugging
+};
+
+std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore();
+
+// Opens (creating folders as needed) the SQLite store at `path`. A file that is not a database, or is
+// unreadable/corrupt, is moved aside to "<path>.corrupt-<UTC timestamp>" with a logged error, and a fresh
+// store is created; if even that fails, an in-memory store is returned with a logged error: the game starts.
+std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& path);
+
+// $XDG_DATA_HOME/fryday/prefs.sqlite, else $HOME/.local/share/fryday/prefs.sqlite; dataDir overrides.
+std::filesystem::path DefaultPreferencePath(const std::optional<std::filesystem::path>& dataDir);
+
+}  // namespace engine

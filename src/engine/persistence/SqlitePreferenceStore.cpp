@@ -1,0 +1,494 @@
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/persistence/PreferenceStore.h"
+#include "engine/persistence/PreferenceValues.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough to ride out another connection's checkpoint, short enough not to freeze a frame for long.
+constexpr int kBusyTimeoutMs = 500;
+
+// Stored in the `kind` column; never renumber.
+enum class Kind : int { Int = 0, Float = 1, String = 2 };
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "int_value INTEGER, real_value REAL, text_value TEXT) WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, kind, int_value, real_value, text_value FROM preferences";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO preferences (key, kind, int_value, real_value, text_value) VALUES (?1, ?2, ?3, "
+    "?4, ?5)";
+constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM preferences";
+
+std::string Quoted(const fs::path& path) {
+    std::string quoted;
+    quoted.reserve(path.native().size() + 2);
+    quoted.append(1, '"').append(path.native()).append(1, '"');
+    return quoted;
+}
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Errors that say the file itself cannot serve as a store (as opposed to a busy lock or no memory).
+bool IsFileFault(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_IOERR:
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ExistsAt(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (!text) return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    SqlitePreferenceStore(fs::path path, Database db, Statement upsert, Statement erase, Statement eraseAll,
+                          PreferenceValues values)
+        : _path(std::move(path)),
+          _db(std::move(db)),
+          _upsert(std::move(upsert)),
+          _delete(std::move(erase)),
+          _deleteAll(std::move(eraseAll)),
+          _values(std::move(values)) {}
+
+    ~SqlitePreferenceStore() override {
+        if (!_pending.empty()) WritePending();
+        // Statements go before the connection closes.
+        _upsert.reset();
+        _delete.reset();
+        _deleteAll.reset();
+    }
+
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue) const override {
+        return _values.GetInt(key, defaultValue);
+    }
+    float GetFloat(const std::string& key, float defaultValue) const override {
+        return _values.GetFloat(key, defaultValue);
+    }
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override {
+        return _values.GetString(key, defaultValue);
+    }
+    bool HasKey(const std::string& key) const override { return _values.Has(key); }
+    std::vector<std::string> Keys() const override { return _values.Keys(); }
+
+    void SetInt(const std::string& key, int value) override {
+        _values.Set(key, value);
+        Save(key);
+    }
+    void SetFloat(const std::string& key, float value) override {
+        _values.Set(key, value);
+        Save(key);
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        _values.Set(key, value);
+        Save(key);
+    }
+    void DeleteKey(const std::string& key) override {
+        _values.Erase(key);
+        Save(key);
+    }
+
+    void DeleteAll() override {
+        const std::vector<std::string> previous = _values.Keys();
+        _values.Clear();
+        const int rc = Run(_deleteAll.get());
+        if (rc == SQLITE_OK) {
+            _pending.clear();
+            ReportSaved();
+            return;
+        }
+        // Every key that may still be on disk has to go on the next successful write.
+        _pending.insert(previous.begin(), previous.end());
+        ReportFailure("the deletion of every preference", rc);
+    }
+
+    void Flush() override {
+        if (!_pending.empty()) WritePending();
+        const int rc =
+            sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+            Log::Warning("Could not flush preferences to " + Quoted(_path) + ": " +
+                         sqlite3_errmsg(_db.get()));
+    }
+
+private:
+    // The in-memory values already hold the new state of `key`; make the file agree.
+    void Save(const std::string& key) {
+        if (_pending.empty()) {
+            const int rc = WriteKey(key);
+            if (rc == SQLITE_OK) return;
+            _pending.insert(key);
+            ReportFailure("preference \"" + key + "\"", rc);
+            return;
+        }
+        _pending.insert(key);
+        WritePending();
+    }
+
+    // Retries every key whose last write failed. Each goes on its own, so a value too big for a nearly full
+    // disk cannot hold back the small ones; a held lock fails them all alike, so that stops the round.
+    void WritePending() {
+        int failed = 0;
+        for (auto it = _pending.begin(); it != _pending.end();) {
+            const int rc = WriteKey(*it);
+            if (rc == SQLITE_OK) {
+                it = _pending.erase(it);
+                continue;
+            }
+            ++failed;
+            ReportFailure("preference \"" + *it + "\"", rc);
+            const int primary = rc & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY) break;
+            ++it;
+        }
+        if (failed == 0) ReportSaved();
+    }
+
+    int WriteKey(const std::string& key) {
+        const PreferenceValues::Value* value = _values.Find(key);
+        sqlite3_stmt* statement = value ? _upsert.get() : _delete.get();
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value) {
+            for (int column = 3; column <= 5; ++column) sqlite3_bind_null(statement, column);
+            if (const int* number = std::get_if<int>(value)) {
+                sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Int));
+                sqlite3_bind_int(statement, 3, *number);
+            } else if (const float* real = std::get_if<float>(value)) {
+                // SQLite stores NaN as NULL; loading reads a NULL float back as NaN.
+                sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Float));
+                sqlite3_bind_double(statement, 4, static_cast<double>(*real));
+            } else {
+                const std::string& text = std::get<std::string>(*value);
+                sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
+                sqlite3_bind_text(statement, 5, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            }
+        }
+        return Run(statement);
+    }
+
+    // Steps a cached statement to completion and readies it for the next use.
+    int Run(sqlite3_stmt* statement) {
+        int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) rc = SQLITE_OK;
+        if (rc != SQLITE_OK) _lastError = sqlite3_errmsg(_db.get());
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return rc;
+    }
+
+    void ReportFailure(const std::string& what, int rc) {
+        ++_failedWrites;
+        if (_failing) return;  // one line per outage, not one per write
+        _failing = true;
+        const std::string reason = _lastError.empty() ? sqlite3_errstr(rc) : _lastError;
+        Log::Error("Could not save " + what + " to " + Quoted(_path) + ": " + reason +
+                   "; values stay correct for this run and saving is retried on the next change");
+    }
+
+    void ReportSaved() {
+        if (!_failing) return;
+        Log::Info("Preferences are saved to " + Quoted(_path) + " again after " +
+                  std::to_string(_failedWrites) + " failed writes");
+        _failing = false;
+        _failedWrites = 0;
+    }
+
+    fs::path _path;
+    Database _db;
+    Statement _upsert;
+    Statement _delete;
+    Statement _deleteAll;
+    PreferenceValues _values;
+    std::set<std::string> _pending;  // keys whose file state lags behind _values
+    bool _failing = false;
+    int _failedWrites = 0;
+    std::string _lastError;
+};
+
+struct OpenResult {
+    std::unique_ptr<PreferenceStore> store;
+    bool badFile = false;  // the file at the path cannot be a store: move it aside
+    std::string reason;
+    bool readOnly = false;
+};
+
+OpenResult Failure(const fs::path& path, int rc, const std::string& what, sqlite3* db) {
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {nullptr, IsFileFault(rc) && ExistsAt(path), what + ": " + message};
+}
+
+bool Prepare(sqlite3* db, const char* sql, Statement& out, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    return rc == SQLITE_OK;
+}
+
+// Reads every row; rows of a kind this build does not know are skipped with a warning.
+int LoadValues(sqlite3* db, const fs::path& path, PreferenceValues& values) {
+    Statement select;
+    int rc = SQLITE_OK;
+    if (!Prepare(db, kSelectAll, select, rc)) return rc;
+    int skipped = 0;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
+            ++skipped;
+            continue;
+        }
+        const std::string key = ColumnText(row, 0);
+        switch (static_cast<Kind>(sqlite3_column_int(row, 1))) {
+            case Kind::Int: {
+                const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+                if (sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
+                    number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                    ++skipped;
+                    continue;
+                }
+                values.Set(key, static_cast<int>(number));
+                break;
+            }
+            case Kind::Float:
+                values.Set(key, sqlite3_column_type(row, 3) == SQLITE_NULL
+                                    ? std::numeric_limits<float>::quiet_NaN()
+                                    : static_cast<float>(sqlite3_column_double(row, 3)));
+                break;
+            case Kind::String:
+                values.Set(key, ColumnText(row, 4));
+                break;
+            default:
+                ++skipped;
+                break;
+        }
+    }
+    if (skipped > 0)
+        Log::Warning("Skipped " + std::to_string(skipped) + " unreadable preference rows in " + Quoted(path));
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// How TryOpen opens the file; the reading modes are fallbacks for a file that cannot be written.
+enum class OpenMode {
+    Write,
+    Read,
+    // A WAL file in a read-only folder cannot even be read normally, as SQLite needs to create its -shm.
+    ReadImmutable,
+};
+
+std::string FileUri(const fs::path& path, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+OpenResult TryOpen(const fs::path& path, OpenMode mode) {
+    bool readOnly = mode != OpenMode::Write;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    // Never hand SQLite a folder or a pipe: it cannot be a store, and a pipe would block the open.
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return {nullptr, true, "it is not a regular file"};
+
+    sqlite3* raw = nullptr;
+    int rc = mode == OpenMode::Write
+                 ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 : sqlite3_open_v2(FileUri(path, mode == OpenMode::Read ? "mode=ro" : "immutable=1").c_str(),
+                                   &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return Failure(path, rc, "cannot open it", db.get());
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Until the file is known to be good, closing must not checkpoint (or delete) its write-ahead log:
+    // a file that gets moved aside keeps exactly the bytes it had.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    {
+        Statement check;
+        if (!Prepare(db.get(), "PRAGMA quick_check", check, rc))
+            return Failure(path, rc, "cannot read it", db.get());
+        std::string problems;
+        while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+            const std::string line = ColumnText(check.get(), 0);
+            if (line != "ok") problems += (problems.empty() ? "" : "; ") + line;
+        }
+        if (rc != SQLITE_DONE) return Failure(path, rc, "cannot read it", db.get());
+        if (!problems.empty()) return {nullptr, true, "integrity check failed: " + problems};
+    }
+
+    {
+        // A `preferences` table with other columns belongs to some other program; look before changing
+        // anything.
+        Statement exists;
+        if (!Prepare(db.get(), "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'",
+                     exists, rc))
+            return Failure(path, rc, "cannot read its schema", db.get());
+        rc = sqlite3_step(exists.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return Failure(path, rc, "cannot read its schema", db.get());
+        const bool hasTable = rc == SQLITE_ROW;
+        Statement select;
+        if (hasTable && !Prepare(db.get(), kSelectAll, select, rc)) {
+            if ((rc & 0xff) == SQLITE_ERROR)
+                return {nullptr, true, std::string("unexpected layout: ") + sqlite3_errmsg(db.get())};
+            return Failure(path, rc, "cannot read its schema", db.get());
+        }
+        readOnly = readOnly || sqlite3_db_readonly(db.get(), "main") == 1;
+        if (readOnly && !hasTable) return {nullptr, false, "it is read-only and holds no preferences"};
+    }
+
+    if (!readOnly) {
+        rc = sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Failure(path, rc, "cannot switch it to write-ahead logging", db.get());
+        rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Failure(path, rc, "cannot set its sync mode", db.get());
+        rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Failure(path, rc, "cannot create its table", db.get());
+    }
+
+    Statement upsert, erase, eraseAll;
+    if (!Prepare(db.get(), kUpsert, upsert, rc) || !Prepare(db.get(), kDelete, erase, rc) ||
+        !Prepare(db.get(), kDeleteAll, eraseAll, rc))
+        return Failure(path, rc, "cannot prepare its statements", db.get());
+
+    PreferenceValues values;
+    rc = LoadValues(db.get(), path, values);
+    if (rc != SQLITE_OK) return Failure(path, rc, "cannot load its values", db.get());
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    return {std::make_unique<SqlitePreferenceStore>(path, std::move(db), std::move(upsert), std::move(erase),
+                                                    std::move(eraseAll), std::move(values)),
+            false,
+            {},
+            readOnly};
+}
+
+// Renames the file (and its journal companions, which belong to it) to "<path>.corrupt-<UTC stamp>".
+std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
+    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+    fs::path target = base;
+    for (int n = 2; ExistsAt(target) || ExistsAt(target.string() + "-wal"); ++n)
+        target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    // A stale write-ahead log next to a fresh file would be replayed into it, so it has to go with its file.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path companion = path.string() + suffix;
+        if (!ExistsAt(companion)) continue;
+        fs::rename(companion, target.string() + suffix, ec);
+        if (ec) {
+            error = "moved the file but not " + Quoted(companion) + ": " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+std::unique_ptr<PreferenceStore> MemoryFallback(const fs::path& path, const std::string& reason) {
+    Log::Error("Preferences file " + Quoted(path) + " cannot be used (" + reason +
+               "); this run keeps its preferences in memory only and will not save them");
+    return CreateMemoryPreferenceStore();
+}
+
+}  // namespace
+
+std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+        if (ec)
+            return MemoryFallback(path,
+                                  "cannot create folder " + Quoted(path.parent_path()) + ": " + ec.message());
+    }
+
+    OpenResult first = TryOpen(path, OpenMode::Write);
+    if (first.store) {
+        if (first.readOnly)
+            Log::Error("Preferences file " + Quoted(path) +
+                       " is read-only; its values are loaded but changes made in this run will not be saved");
+        return std::move(first.store);
+    }
+    if (!first.badFile) {
+        // The player's values, even if nothing can be saved this run, beat starting over from nothing.
+        for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadImmutable}) {
+            if (!ExistsAt(path)) break;
+            if (OpenResult reading = TryOpen(path, mode); reading.store) {
+                Log::Error("Preferences file " + Quoted(path) + " cannot be written (" + first.reason +
+                           "); its values are loaded but changes made in this run will not be saved");
+                return std::move(reading.store);
+            }
+        }
+        return MemoryFallback(path, first.reason);
+    }
+
+    std::string error;
+    const std::optional<fs::path> movedTo = MoveAside(path, error);
+    if (!movedTo) return MemoryFallback(path, first.reason + "; moving it aside failed: " + error);
+    Log::Error("Preferences file " + Quoted(path) + " was unusable (" + first.reason + "); moved it to " +
+               Quoted(*movedTo) + " and started a fresh store");
+
+    OpenResult fresh = TryOpen(path, OpenMode::Write);
+    if (fresh.store) return std::move(fresh.store);
+    return MemoryFallback(path, "a fresh store failed too: " + fresh.reason);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/resources/Json.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const std::exception& e) {
+        Log::Warning("Could not read " + std::string(what) + " as JSON: " + e.what());
+    }
+    return std::nullopt;
+}
+
+std::string ToText(const Json& json) {
+    try {
+        return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Could not write JSON text: ") + e.what());
+        return "null";
+    }
+}
+
+namespace detail {
+
+void WarnJsonMember(std::string_view key, const Json& value, std::string_view expected) {
+    Log::Warning("JSON member \"" + std::string(key) + "\" is of type " + value.type_name() + ", expected " +
+                 std::string(expected) + "; using the default");
+}
+
+void WarnJsonNotObject(std::string_view key, const Json& json) {
+    Log::Warning("Cannot read JSON member \"" + std::string(key) + "\" from a value of type " +
+                 json.type_name() + ", expected an object; using the default");
+}
+
+void WarnJsonConversion(std::string_view key, std::string_view message) {
+    Log::Warning("JSON member \"" + std::string(key) + "\" cannot be read: " + std::string(message) +
+                 "; using the default");
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,106 @@
+// The game binary as a user runs it: exit codes, messages, the state dump.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunFryday(const std::string& args) {
+    const std::string command = std::string(FRYDAY_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class BinaryTest : public ::testing::Test {
+protected:
+    BinaryTest() {
+        _dir = fs::temp_directory_path() / ("fryday-binary-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    ~BinaryTest() override { fs::remove_all(_dir); }
+    std::string Path(const char* name) const { return (_dir / name).string(); }
+    void Write(const char* name, const std::string& text) const { std::ofstream(_dir / name) << text; }
+    nlohmann::json ReadJson(const char* name) const {
+        std::ifstream in(_dir / name);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    std::string Common() const { return "--headless --data-dir " + Path("data"); }
+    fs::path _dir;
+};
+
+TEST_F(BinaryTest, HeadlessRunWritesTheStateDumpWhenItEnds) {
+    const auto r = RunFryday(Common() + " --frames 30 --seed 3 --dump-state " + Path("state.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto dump = ReadJson("state.json");
+    ASSERT_TRUE(dump.is_object()) << r.output;
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_NEAR(dump["time"].get<double>(), 0.5, 1e-6);
+    EXPECT_TRUE(dump["scene"].is_string());
+    EXPECT_TRUE(dump["log"].is_array());
+    EXPECT_TRUE(fs::exists(_dir / "data" / "prefs.sqlite"));
+}
+
+TEST_F(BinaryTest, BadOptionsAreRefusedWithExitCodeTwo) {
+    for (const char* args : {"--bogus", "--frames x", "--seed", "--bench nosuch"}) {
+        SCOPED_TRACE(args);
+        const auto r = RunFryday(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find("fryday: "), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(RunFryday("--help").exitCode, 0);
+    const auto v = RunFryday("--version");
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_NE(v.output.find("Fry Day "), std::string::npos);
+}
+
+TEST_F(BinaryTest, AScriptEndsTheRunAfterItsLastCommandAndABadLineStopsIt) {
+    Write("ok.txt", "frames 12\ndump " + Path("mid.json") + "\nframes 3\n");
+    auto r = RunFryday(Common() + " --script " + Path("ok.txt") + " --dump-state " + Path("end.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadJson("mid.json")["frame"], 12);
+    EXPECT_EQ(ReadJson("end.json")["frame"], 15);
+
+    Write("quit.txt", "frames 2\nquit\nframes 500\n");
+    r = RunFryday(Common() + " --script " + Path("quit.txt") + " --dump-state " + Path("quit.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadJson("quit.json")["frame"], 2);
+
+    Write("bad.txt", "frames 1\n# fine\nfly away\n");
+    r = RunFryday(Common() + " --script " + Path("bad.txt"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("bad.txt:3: unknown command: fly"), std::string::npos) << r.output;
+}
+
+TEST_F(BinaryTest, ACorruptStoreIsMovedAsideAndTheGameStillStarts) {
+    fs::create_directories(_dir / "data");
+    Write("data/prefs.sqlite", "this is not a database, just some text that someone wrote here");
+    const auto r = RunFryday(Common() + " --frames 5");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    bool movedAside = false;
+    for (const auto& entry : fs::directory_iterator(_dir / "data"))
+        movedAside |= entry.path().filename().string().find("prefs.sqlite.corrupt") == 0;
+    EXPECT_TRUE(movedAside);
+}
+
+}  // namespace

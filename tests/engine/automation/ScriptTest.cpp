@@ -1,0 +1,143 @@
+// The automation script format and the driver's own verbs.
+#include <gtest/gtest.h>
+
+#include "engine/automation/Automation.h"
+#include "engine/automation/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(ScriptParseTest, AcceptsEveryVerbAndSkipsCommentsAndBlankLines) {
+    const auto parsed = ParseScript(
+        "# a comment\n"
+        "\n"
+        "wait 1.5\n"
+        "frames 10\n"
+        "key press E\n"
+        "key down W\r\n"
+        "mouse move 10 -5\n"
+        "mouse click left\n"
+        "click Settings Button\n"
+        "teleport 1 0 -2.5\n"
+        "aim Laptop\n"
+        "clock advance 3600\n"
+        "clock set 2026-12-24T08:00:00Z\n"
+        "dump out/state.json\n"
+        "screenshot shot.png\n"
+        "   quit\n");
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    ASSERT_EQ(parsed.commands.size(), 14u);
+    EXPECT_EQ(parsed.commands[0].line, 3);
+    EXPECT_DOUBLE_EQ(parsed.commands[0].number, 1.5);
+    EXPECT_EQ(parsed.commands[3].args, (std::vector<std::string>{"down", "W"}));
+    EXPECT_EQ(parsed.commands[6].args, (std::vector<std::string>{"Settings Button"}));
+    EXPECT_EQ(parsed.commands.back().verb, "quit");
+}
+
+TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", 2, "unknown command: jump"},
+        {"wait soon\n", 1, "not a non-negative number: soon"},
+        {"wait -1\n", 1, "not a non-negative number: -1"},
+        {"frames 2.5\n", 1, "not a whole number: 2.5"},
+        {"key hold E\n", 1, "expected down, up or press: hold"},
+        {"key press\n", 1, "usage: key down|up|press NAME"},
+        {"mouse click middle\n", 1, "usage: mouse down|up|click left|right"},
+        {"mouse move 1\n", 1, "usage: mouse move DX DY"},
+        {"teleport 1 2\n", 1, "usage: teleport X Y Z"},
+        {"teleport 1 2 z\n", 1, "not a number: z"},
+        {"# ok\nclock set tomorrow\n", 2, "not an ISO-8601 UTC time (YYYY-MM-DDTHH:MM:SSZ): tomorrow"},
+        {"clock rewind 5\n", 1, "usage: clock advance SECONDS | clock set ISO-8601"},
+        {"click\n", 1, "usage: click OBJECT-NAME"},
+        {"quit now\n", 1, "usage: quit"},
+        {"dump\n", 1, "usage: dump FILE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto parsed = ParseScript(c.script);
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->line, c.line);
+        EXPECT_EQ(parsed.error->message, c.message);
+        EXPECT_TRUE(parsed.commands.empty());
+    }
+}
+
+class AutomationTest : public testing_support::EngineTest {
+protected:
+    Automation& Auto() {
+        if (!_auto) _auto = &E().AddService(std::make_unique<Automation>());
+        return *_auto;
+    }
+    void Load(const char* script) {
+        auto parsed = ParseScript(script);
+        ASSERT_FALSE(parsed.error);
+        Auto().Load(std::move(parsed.commands));
+        Auto().RunPending();
+    }
+    Automation* _auto = nullptr;
+};
+
+TEST_F(AutomationTest, WaitsCountFramesAndSecondsAndClockCommandsMoveTheWallClock) {
+    Load("frames 10\nclock advance 60\nwait 1\nclock set 2027-01-01T00:00:00Z\n");
+    const auto start = WallClock::UtcNow();
+    int frames = 0;
+    while (!Auto().IsFinished() && frames < 1000) {
+        Frames(1);
+        ++frames;
+        if (frames == 9) {
+            EXPECT_EQ(WallClock::UtcNow(), start) << "frames 10 holds the next command for ten frames";
+        }
+    }
+    EXPECT_GE(frames, 70);
+    EXPECT_LE(frames, 72);
+    EXPECT_EQ(WallClock::ToIso8601(WallClock::UtcNow()), "2027-01-01T00:00:00Z");
+}
+
+TEST_F(AutomationTest, VerbsWithNoActionFailWithALineNamingThem) {
+    LogCapture log;
+    Load("key press E\nframes 1\n");
+    Frames(3);
+    EXPECT_TRUE(Auto().IsFinished());
+    ASSERT_EQ(Auto().Failures().size(), 1u);
+    EXPECT_TRUE(log.Contains("script line 1: key: key is not available in this build"));
+}
+
+TEST_F(AutomationTest, ActionsThatWaitRunTheirFollowUpAfterwards) {
+    std::vector<std::string> events;
+    Auto().SetAction("key", [&](const ScriptCommand& c) {
+        events.push_back("down " + c.args[1]);
+        return CommandOutcome::Frames(1, [&events, name = c.args[1]] { events.push_back("up " + name); });
+    });
+    Load("key press E\nquit\nframes 100\n");
+    EXPECT_EQ(events, (std::vector<std::string>{"down E"}));
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"down E", "up E"}));
+    EXPECT_TRUE(Application::IsQuitRequested());
+    EXPECT_TRUE(Auto().IsFinished());
+}
+
+TEST_F(AutomationTest, DumpHoldsTheEngineSectionsInOrderAndAddedOnes) {
+    Auto().AddDumpSection("custom", [] { return nlohmann::ordered_json{{"a", 1}}; });
+    Log::Info("hello dump");
+    Frames(3);
+    const auto dump = Auto().Dump();
+    std::vector<std::string> keys;
+    for (auto it = dump.begin(); it != dump.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "realtime", "scene", "log", "custom"}));
+    EXPECT_EQ(dump["frame"], 3);
+    EXPECT_EQ(dump["scene"], "Untitled");
+    EXPECT_EQ(dump["log"].back()["message"], "hello dump");
+    EXPECT_EQ(dump["custom"]["a"], 1);
+}
+
+}  // namespace

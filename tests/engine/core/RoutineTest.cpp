@@ -1,0 +1,183 @@
+// Timed routines: each wait resumes at its own step, nested routines, and stopping.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Host : public Component {};
+
+class RoutineTest : public testing_support::EngineTest {
+protected:
+    Host& NewHost(const char* name = "host") { return E().CreateObject(name).AddComponent<Host>(); }
+};
+
+TEST_F(RoutineTest, RunsToItsFirstWaitAtOnceThenResumesAfterScaledTime) {
+    Host& host = NewHost();
+    std::vector<double> marks;
+    auto routine = [&]() -> Routine {
+        marks.push_back(Time::GameTime());
+        co_await Wait(0.5);
+        marks.push_back(Time::GameTime());
+    };
+    host.StartRoutine(routine());
+    ASSERT_EQ(marks.size(), 1u);
+    Frames(29);  // 0.483 s
+    EXPECT_EQ(marks.size(), 1u);
+    Frames(2);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_GE(marks[1] - marks[0], 0.5 - 1e-6);
+    EXPECT_LT(marks[1] - marks[0], 0.5 + 1.0 / 60 + 1e-6);
+}
+
+TEST_F(RoutineTest, RealtimeWaitIgnoresTheTimeScale) {
+    Host& host = NewHost();
+    bool scaled = false, real = false;
+    Time::SetTimeScale(0);
+    host.StartRoutine([&]() -> Routine {
+        co_await Wait(0.1);
+        scaled = true;
+    }());
+    host.StartRoutine([&]() -> Routine {
+        co_await WaitRealtime(0.1);
+        real = true;
+    }());
+    Frames(12);
+    EXPECT_TRUE(real);
+    EXPECT_FALSE(scaled);
+}
+
+TEST_F(RoutineTest, NextFrameEndOfFrameAndWaitUntil) {
+    Host& host = NewHost();
+    std::vector<std::int64_t> frames;
+    bool flag = false;
+    host.StartRoutine([&]() -> Routine {
+        co_await NextFrame();
+        frames.push_back(Time::FrameCount());
+        co_await EndOfFrame();
+        frames.push_back(Time::FrameCount());
+        co_await WaitUntil([&] { return flag; });
+        frames.push_back(Time::FrameCount());
+    }());
+    const auto start = Time::FrameCount();
+    Frames(1);
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{start + 1, start + 1}));
+    Frames(5);
+    EXPECT_EQ(frames.size(), 2u);
+    flag = true;
+    Frames(1);
+    EXPECT_EQ(frames.back(), start + 7);
+}
+
+TEST_F(RoutineTest, AwaitingARoutineRunsItToTheEndFirst) {
+    Host& host = NewHost();
+    std::vector<std::string> steps;
+    auto inner = [&](std::string name) -> Routine {
+        steps.push_back(name + " start");
+        co_await NextFrame();
+        steps.push_back(name + " end");
+    };
+    host.StartRoutine([&]() -> Routine {
+        co_await inner("a");
+        co_await inner("b");
+        steps.push_back("outer end");
+    }());
+    EXPECT_EQ(steps, (std::vector<std::string>{"a start"}));
+    Frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"a start", "a end", "b start"}));
+    Frames(1);
+    EXPECT_EQ(steps.back(), "outer end");
+    EXPECT_EQ(E().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, StopsOnDeactivationDestructionAndRequest) {
+    struct Case {
+        const char* name;
+        std::function<void(Host&, RoutineHandle)> stop;
+    };
+    const std::vector<Case> cases = {
+        {"deactivate", [](Host& h, RoutineHandle) { h.Owner().SetActive(false); }},
+        {"deactivate parent",
+         [](Host& h, RoutineHandle) {
+             SceneObject& p = CreateObject("parent");
+             h.Owner().SetParent(&p);
+             p.SetActive(false);
+         }},
+        {"destroy", [](Host& h, RoutineHandle) { DestroyNow(&h.Owner()); }},
+        {"StopRoutine", [](Host& h, RoutineHandle r) { h.StopRoutine(r); }},
+        {"StopAllRoutines", [](Host& h, RoutineHandle) { h.StopAllRoutines(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host& host = NewHost(c.name);
+        int ticks = 0;
+        auto r = host.StartRoutine([&]() -> Routine {
+            for (;;) {
+                co_await NextFrame();
+                ++ticks;
+            }
+        }());
+        Frames(2);
+        EXPECT_EQ(ticks, 2);
+        c.stop(host, r);
+        Frames(3);
+        EXPECT_EQ(ticks, 2);
+    }
+    EXPECT_EQ(E().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, DisablingTheComponentAloneDoesNotStopIt) {
+    Host& host = NewHost();
+    int ticks = 0;
+    host.StartRoutine([&]() -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            ++ticks;
+        }
+    }());
+    host.SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(RoutineTest, ARoutineMayStopItselfOrDestroyItsOwnObject) {
+    Host& host = NewHost();
+    int after = 0;
+    host.StartRoutine([&]() -> Routine {
+        co_await NextFrame();
+        DestroyNow(&host.Owner());
+        ++after;  // the frame is still alive until it next suspends
+        co_await NextFrame();
+        ++after;
+    }());
+    Frames(3);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(E().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, CannotStartOnAnInactiveObjectAndErrorsAreLogged) {
+    LogCapture log;
+    Host& host = NewHost();
+    host.Owner().SetActive(false);
+    bool ran = false;
+    EXPECT_FALSE(host.StartRoutine([&]() -> Routine {
+        ran = true;
+        co_return;
+    }()));
+    EXPECT_FALSE(ran);
+    host.Owner().SetActive(true);
+    host.StartRoutine([&]() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("bad step");
+    }());
+    Frames(2);
+    EXPECT_TRUE(log.Contains("Routine stopped by an error: bad step"));
+    EXPECT_EQ(E().Routines().Count(), 0u);
+}
+
+}  // namespace

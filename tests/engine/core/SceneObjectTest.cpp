@@ -1,0 +1,243 @@
+// Hierarchy, transforms, lookups, references, templates and scenes.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Marker : public Component {
+public:
+    explicit Marker(int id = 0) : id(id) {}
+    int id;
+};
+class Other : public Component {};
+class CreateCounter : public Component {
+public:
+    void OnCreate() override { ++created; }
+    static inline int created = 0;
+};
+
+using SceneObjectTest = testing_support::EngineTest;
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(SceneObjectTest, WorldPlacementFollowsTheParentChain) {
+    SceneObject& parent = E().CreateObject("parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetRotation(math::Euler(0, 90, 0));
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject& child = E().CreateObject("child", &parent);
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns +Z towards +X; scale 2 doubles the offset.
+    ExpectNear(child.GetTransform().Position(), {12, 0, 0});
+    ExpectNear(child.GetTransform().Forward(), {1, 0, 0});
+
+    child.GetTransform().SetPosition({10, 5, 0});
+    ExpectNear(child.GetTransform().LocalPosition(), {0, 2.5f, 0});
+    ExpectNear(parent.GetTransform().InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+}
+
+TEST_F(SceneObjectTest, ReparentingKeepsWorldPlacementOnlyWhenAsked) {
+    SceneObject& a = E().CreateObject("a");
+    a.GetTransform().SetPosition({5, 0, 0});
+    SceneObject& b = E().CreateObject("b");
+    b.GetTransform().SetPosition({1, 2, 3});
+
+    b.SetParent(&a, true);
+    ExpectNear(b.GetTransform().Position(), {1, 2, 3});
+    ExpectNear(b.GetTransform().LocalPosition(), {-4, 2, 3});
+
+    SceneObject& c = E().CreateObject("c");
+    c.GetTransform().SetPosition({1, 2, 3});
+    c.GetTransform().SetParent(&a.GetTransform(), false);
+    ExpectNear(c.GetTransform().Position(), {6, 2, 3});
+    EXPECT_EQ(c.Parent(), &a);
+
+    c.SetParent(nullptr, true);
+    ExpectNear(c.GetTransform().Position(), {6, 2, 3});
+    EXPECT_EQ(c.Parent(), nullptr);
+
+    LogCapture log;
+    a.SetParent(&b);  // b is a's child: refused
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
+
+TEST_F(SceneObjectTest, LookupsWalkTheHierarchyInOrderWithAndWithoutInactiveObjects) {
+    SceneObject& root = E().CreateObject("root");
+    SceneObject& first = E().CreateObject("first", &root);
+    SceneObject& deep = E().CreateObject("deep", &first);
+    SceneObject& second = E().CreateObject("second", &root);
+    first.AddComponent<Marker>(1);
+    deep.AddComponent<Marker>(2);
+    second.AddComponent<Marker>(3);
+    root.AddComponent<Other>();
+
+    auto ids = [](const std::vector<Marker*>& ms) {
+        std::vector<int> out;
+        for (auto* m : ms) out.push_back(m->id);
+        return out;
+    };
+    EXPECT_EQ(ids(root.FindAllInChildren<Marker>()), (std::vector<int>{1, 2, 3}));
+    first.SetActive(false);
+    EXPECT_EQ(ids(root.FindAllInChildren<Marker>()), (std::vector<int>{3}));
+    EXPECT_EQ(ids(root.FindAllInChildren<Marker>(true)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(root.FindInChildren<Marker>()->id, 3);
+    EXPECT_EQ(root.FindInChildren<Marker>(true)->id, 1);
+    EXPECT_NE(deep.FindInParents<Other>(), nullptr);
+    EXPECT_EQ(root.FindChild("first/deep"), &deep);
+    EXPECT_EQ(E().FindObject("root/second"), &second);
+
+    EXPECT_EQ(ids(FindAll<Marker>()), (std::vector<int>{3}));
+    EXPECT_EQ(ids(FindAll<Marker>(true)), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SceneObjectTest, FindAllCoversObjectsThatSurviveSceneLoads) {
+    E().Scenes().Register("A", [](Scene& s) { s.CreateObject("in A").AddComponent<Marker>(1); });
+    E().Scenes().Register("B", [](Scene& s) { s.CreateObject("in B").AddComponent<Marker>(2); });
+    E().LoadSceneNow("A");
+    SceneObject& keeper = E().CreateObject("keeper");
+    keeper.AddComponent<Marker>(9);
+    DontDestroyOnLoad(keeper);
+    Ref<SceneObject> keeperRef(keeper);
+    E().LoadSceneNow("B");
+    EXPECT_TRUE(keeperRef);
+    std::vector<int> ids;
+    for (auto* m : FindAll<Marker>()) ids.push_back(m->id);
+    EXPECT_EQ(ids, (std::vector<int>{2, 9}));
+    EXPECT_EQ(E().ActiveScene().Name(), "B");
+}
+
+TEST_F(SceneObjectTest, TagsAndNamedLayers) {
+    Layers::Define(8, "Interactable");
+    SceneObject& o = E().CreateObject("o");
+    o.SetTag("Player");
+    o.SetLayer(Layers::NameToLayer("Interactable"));
+    EXPECT_TRUE(o.CompareTag("Player"));
+    EXPECT_EQ(o.Layer(), 8);
+    EXPECT_EQ(Layers::LayerToName(8), "Interactable");
+    EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
+    EXPECT_EQ(Layers::GetMask({"Default", "Interactable"}), (1u << 0) | (1u << 8));
+    Layers::Reset();
+}
+
+TEST_F(SceneObjectTest, RefReadsNullOnceItsTargetIsDestroyed) {
+    SceneObject& o = E().CreateObject("o");
+    auto& m = o.AddComponent<Marker>();
+    auto& other = o.AddComponent<Other>();
+    Ref<SceneObject> obj(o);
+    Ref<Marker> marker(m);
+    Ref<Component> asBase(marker);
+    Ref<Other> otherRef(other);
+    E().DestroyNow(&m);
+    EXPECT_FALSE(marker);
+    EXPECT_FALSE(asBase);
+    EXPECT_TRUE(obj);
+    EXPECT_EQ(o.Get<Marker>(), nullptr);
+    E().Destroy(&o);
+    Frames(1);
+    EXPECT_FALSE(obj);
+    EXPECT_FALSE(otherRef);
+    EXPECT_EQ(obj.Get(), nullptr);
+}
+
+TEST_F(SceneObjectTest, TemplatesBuildWholeTreesBeforeTheirCallbacks) {
+    CreateCounter::created = 0;
+    int childrenSeenAtCreate = -1;
+    struct Check : Component {
+        int* seen;
+        explicit Check(int* s) : seen(s) {}
+        void OnCreate() override { *seen = static_cast<int>(Owner().ChildCount()); }
+    };
+    E().GetTemplates().Register("Crate", [&](SceneObject& root) {
+        root.AddComponent<Check>(&childrenSeenAtCreate);
+        for (int i = 0; i < 3; ++i) CreateObject("item", &root).AddComponent<CreateCounter>();
+    });
+    SceneObject& shelf = E().CreateObject("shelf");
+    shelf.GetTransform().SetPosition({0, 1, 0});
+    SceneObject* crate = Instantiate("Crate", &shelf, Vec3{2, 1, 0});
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(childrenSeenAtCreate, 3);
+    EXPECT_EQ(CreateCounter::created, 3);
+    EXPECT_EQ(crate->Parent(), &shelf);
+    ExpectNear(crate->GetTransform().Position(), {2, 1, 0});
+    EXPECT_EQ(crate->TemplateName(), "Crate");
+
+    SceneObject* copy = Instantiate(*crate);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->ChildCount(), 3u);
+
+    // Inspection builds once, inactive, and runs no callbacks.
+    CreateCounter::created = 0;
+    SceneObject* a = E().InspectTemplate("Crate");
+    SceneObject* b = E().InspectTemplate("Crate");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->FindAllInChildren<CreateCounter>(true).size(), 3u);
+    EXPECT_FALSE(a->IsActive());
+    EXPECT_EQ(CreateCounter::created, 0);
+    EXPECT_TRUE(FindAll<CreateCounter>(true).size() == 6u) << "inspection copies are not in the scene";
+
+    LogCapture log;
+    EXPECT_EQ(Instantiate("Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("Unknown template: Missing"));
+}
+
+TEST_F(SceneObjectTest, AsyncLoadHoldsActivationAndReportsProgress) {
+    std::atomic<bool> release{false};
+    int assembled = 0;
+    E().Scenes().Register("Boot", [](Scene& s) { s.CreateObject("boot"); });
+    E().Scenes().Register("Game", SceneDefinition{[&](ScenePreparation& prep) {
+                                                      prep.RunInBackground([&] {
+                                                          while (!release) std::this_thread::yield();
+                                                      });
+                                                  },
+                                                  [&](Scene& s) {
+                                                      ++assembled;
+                                                      s.CreateObject("game");
+                                                  }});
+    E().LoadSceneNow("Boot");
+    AsyncSceneLoad& load = E().LoadSceneAsync("Game");
+    load.SetAllowActivation(false);
+    Frames(2);
+    EXPECT_FLOAT_EQ(load.Progress(), 0.0f);
+    release = true;
+    while (load.Progress() < 0.9f) Frames(1);
+    EXPECT_FLOAT_EQ(load.Progress(), 0.9f);
+    Frames(3);
+    EXPECT_EQ(assembled, 0) << "activation is held";
+    EXPECT_EQ(E().ActiveScene().Name(), "Boot");
+    load.SetAllowActivation(true);
+    Frames(1);
+    EXPECT_TRUE(load.IsDone());
+    EXPECT_EQ(assembled, 1);
+    EXPECT_EQ(E().ActiveScene().Name(), "Game");
+    EXPECT_NE(E().FindObject("game"), nullptr);
+    EXPECT_EQ(E().FindObject("boot"), nullptr);
+}
+
+TEST_F(SceneObjectTest, ReloadRebuildsTheActiveScene) {
+    int builds = 0;
+    E().Scenes().Register("Level", [&](Scene& s) {
+        ++builds;
+        s.CreateObject("thing");
+    });
+    E().LoadSceneNow("Level");
+    Ref<SceneObject> first(E().FindObject("thing"));
+    E().LoadScene(E().ActiveScene().BuildIndex());
+    EXPECT_TRUE(first) << "a load asked for during a frame happens at its end";
+    Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(E().FindObject("thing"), nullptr);
+}
+
+}  // namespace
