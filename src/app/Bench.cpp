@@ -4,13 +4,17 @@
 #include <functional>
 #include <map>
 
+#include "app/MemoryBench.h"
+
 namespace app {
 namespace {
 
 using BenchFunction = std::function<int(const Options&)>;
 
 const std::map<std::string, BenchFunction>& Benches() {
-    static const std::map<std::string, BenchFunction> benches = {};
+    static const std::map<std::string, BenchFunction> benches = {
+        {"memory", RunMemoryBench},
+    };
     return benches;
 }
 

@@ -43,6 +43,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_confi
     _activeScene = std::make_unique<Scene>("Untitled", -1);
     _persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     _inspectionScene = std::make_unique<Scene>("Inspection", -1);
+    Log::ClearRecent();  // the state dump shows this run's lines only
     Log::SetFrameSource([this] { return static_cast<int>(_time.frameCount); });
 }
 
@@ -270,6 +271,8 @@ SceneObject* Engine::Instantiate(std::string_view templateName, SceneObject* par
     if (!root) return nullptr;
     if (position) root->GetTransform().SetPosition(*position);
     if (rotation) root->GetTransform().SetRotation(*rotation);
+    // A root made while its scene assembles wakes up with the rest of that scene.
+    if (!parent && root->GetScene() == _assembling) return root;
     root->_held = false;
     if (root->_activeSelf && root->ParentChainActive()) ActivateTree(*root);
     return root->IsDestroyed() ? nullptr : root;

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -49,19 +52,26 @@ struct StatementFinalizer {
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// Errors that say the file itself cannot serve as a store (as opposed to a busy lock or no memory).
-bool IsFileFault(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_IOERR:
-        case SQLITE_FORMAT:
-            return true;
-        default:
-            return false;
-    }
+// Errors that say the file's contents cannot be a store.
+bool IsContentFault(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// Errors that may come from the file being unreadable, or from something passing (no file handles left).
+bool IsAccessFault(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_IOERR;
+}
+
+// Whether the file itself refuses to be read, as opposed to the process running out of something.
+bool Unreadable(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES || errno == EPERM || errno == ELOOP || errno == EISDIR;
+    char buffer[512];
+    const bool failed = read(fd, buffer, sizeof buffer) < 0 && errno == EIO;
+    close(fd);
+    return failed;
 }
 
 bool ExistsAt(const fs::path& path) {
@@ -261,7 +271,8 @@ struct OpenResult {
 
 OpenResult Failure(const fs::path& path, int rc, const std::string& what, sqlite3* db) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return {nullptr, IsFileFault(rc) && ExistsAt(path), what + ": " + message};
+    const bool badFile = ExistsAt(path) && (IsContentFault(rc) || (IsAccessFault(rc) && Unreadable(path)));
+    return {nullptr, badFile, what + ": " + message};
 }
 
 bool Prepare(sqlite3* db, const char* sql, Statement& out, int& rc) {

@@ -241,3 +241,26 @@ TEST_F(SceneObjectTest, ReloadRebuildsTheActiveScene) {
 }
 
 }  // namespace
+
+namespace {
+
+class SeesScene : public engine::Component {
+public:
+    void OnCreate() override { seen = engine::Engine::Current().FindObject("last") != nullptr; }
+    bool seen = false;
+};
+
+TEST_F(SceneObjectTest, ObjectsMadeDuringSceneAssemblyWakeUpOnlyOnceTheSceneIsComplete) {
+    E().GetTemplates().Register("Early", [](SceneObject& root) { root.AddComponent<SeesScene>(); });
+    E().Scenes().Register("S", [](Scene& s) {
+        Instantiate("Early");
+        s.CreateObject("first").AddComponent<SeesScene>();
+        s.CreateObject("last");
+    });
+    E().LoadSceneNow("S");
+    auto all = FindAll<SeesScene>();
+    ASSERT_EQ(all.size(), 2u);
+    for (auto* c : all) EXPECT_TRUE(c->seen) << c->Name();
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The key/kind semantics every preference store shares, run against each store.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -219,6 +221,10 @@ struct StoreKind {
     bool sqlite;
     bool reopen;  // check after closing and opening the file again
 };
+
+void PrintTo(const StoreKind& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const StoreKind kStoreKinds[] = {
     {"Memory", false, false},

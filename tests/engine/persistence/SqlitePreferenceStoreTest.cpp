@@ -1,8 +1,10 @@
 // The SQLite store: what reaches the file, and how it copes with files it cannot use.
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <csignal>
 #include <cstdlib>
@@ -201,6 +203,10 @@ struct BadFileCase {
     bool movedAside;
 };
 
+void PrintTo(const BadFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const BadFileCase kBadFiles[] = {
     {"RandomBytes", [](const fs::path&) { return RandomBytes(8192, 1); }, true},
     {"TextFile", [](const fs::path&) { return std::string("Currency=10000\nSound=1\n"); }, true},
@@ -302,6 +308,44 @@ TEST(SqlitePreferenceStore, TwoFailuresInOneSecondKeepBothFiles) {
     EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
 }
 
+// Running out of file handles is the process's trouble, not the file's: the file stays where it is.
+TEST(SqlitePreferenceStore, NoFileHandlesLeftDoesNotMoveAGoodFileAside) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.sqlite";
+    OpenSqlitePreferenceStore(file)->SetInt("saved", 5);
+    const std::string bytes = ReadBytes(file);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Log::SetConsoleEnabled(false);
+        rlimit original{};
+        getrlimit(RLIMIT_NOFILE, &original);
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit exhausted = original;
+        exhausted.rlim_cur = static_cast<rlim_t>(lowestFree);
+        int failures = 0;
+        LogCapture log;
+        setrlimit(RLIMIT_NOFILE, &exhausted);
+        auto store = OpenSqlitePreferenceStore(file);
+        setrlimit(RLIMIT_NOFILE, &original);  // the sanitizers' own checks need handles too
+        if (!store) _exit(8);
+        if (!log.Contains("in memory only")) failures |= 2;
+        store->SetInt("during", 1);
+        if (store->GetInt("during") != 1) failures |= 4;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child died with signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 2: no memory fallback reported, 4: memory store lost a value";
+
+    EXPECT_TRUE(MovedAside(file).empty());
+    EXPECT_TRUE(SameBytes(ReadBytes(file), bytes));
+    EXPECT_EQ(OpenSqlitePreferenceStore(file)->GetInt("saved"), 5);
+}
+
 TEST(SqlitePreferenceStore, UnusableFolderFallsBackToMemory) {
     TempFolder folder;
     WriteBytes(folder / "not-a-folder", "x");
@@ -323,6 +367,10 @@ struct OutageCase {
     const char* name;
     std::function<void(engine::PreferenceStore&)> during;
 };
+
+void PrintTo(const OutageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const OutageCase kOutages[] = {
     {"SetInt", [](engine::PreferenceStore& s) { s.SetInt("during", 5); }},
@@ -430,6 +478,10 @@ struct ReadOnlyCase {
     bool folderReadOnly;
 };
 
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReadOnlyPreferenceFileTest : public testing::TestWithParam<ReadOnlyCase> {};
 
 TEST_P(ReadOnlyPreferenceFileTest, LoadsAndRefusesWritesWithoutCrashing) {
@@ -499,8 +551,12 @@ struct PathCase {
     std::string expected;
 };
 
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const PathCase kPathCases[] = {
-    {"DataDirWins", "/tmp/run1", "/xdg", "/home/cook", "/tmp/run1/prefs.sqlite"},
+    {"DataDirWins", "/data/run1", "/xdg", "/home/cook", "/data/run1/prefs.sqlite"},
     {"RelativeDataDirKept", "saves", "/xdg", "/home/cook", "saves/prefs.sqlite"},
     {"XdgDataHome", std::nullopt, "/xdg", "/home/cook", "/xdg/fryday/prefs.sqlite"},
     {"HomeWithoutXdg", std::nullopt, std::nullopt, "/home/cook",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <map>
 
@@ -19,6 +21,10 @@ struct BadTextCase {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const BadTextCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const BadTextCase kBadTexts[] = {
     {"Empty", ""},
@@ -107,6 +113,10 @@ struct GetCase {
     std::function<bool()> check;  // true when JsonGet gave the expected value
     bool warns;
 };
+
+void PrintTo(const GetCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const GetCase kGetCases[] = {
     {"IntFromInt", [] { return JsonGet<int>(Sample(), "int", -1) == 42; }, false},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -97,6 +99,10 @@ struct EscapeCase {
     const char* name;
     std::string path;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const EscapeCase kEscapes[] = {
     {"ParentStep", "../secret.json"},
