@@ -17,15 +17,72 @@ protected:
     Host& NewHost(const char* name = "host") { return E().CreateObject(name).AddComponent<Host>(); }
 };
 
+// Routines take what they touch as parameters: a capturing lambda's closure would be gone by the
+// time the routine resumes.
+Routine MarkAroundWait(std::vector<double>* marks, double seconds) {
+    marks->push_back(Time::GameTime());
+    co_await Wait(seconds);
+    marks->push_back(Time::GameTime());
+}
+
+Routine SetAfterWait(bool* flag, double seconds, bool realtime) {
+    if (realtime)
+        co_await WaitRealtime(seconds);
+    else
+        co_await Wait(seconds);
+    *flag = true;
+}
+
+Routine FrameMarks(std::vector<std::int64_t>* frames, const bool* flag) {
+    co_await NextFrame();
+    frames->push_back(Time::FrameCount());
+    co_await EndOfFrame();
+    frames->push_back(Time::FrameCount());
+    co_await WaitUntil([flag] { return *flag; });
+    frames->push_back(Time::FrameCount());
+}
+
+Routine Inner(std::vector<std::string>* steps, std::string name) {
+    steps->push_back(name + " start");
+    co_await NextFrame();
+    steps->push_back(name + " end");
+}
+
+Routine Outer(std::vector<std::string>* steps) {
+    co_await Inner(steps, "a");
+    co_await Inner(steps, "b");
+    steps->push_back("outer end");
+}
+
+Routine TickForever(int* ticks) {
+    for (;;) {
+        co_await NextFrame();
+        ++*ticks;
+    }
+}
+
+Routine DestroyOwnObject(SceneObject* object, int* after) {
+    co_await NextFrame();
+    DestroyNow(object);
+    ++*after;  // the frame is still alive until it next suspends
+    co_await NextFrame();
+    ++*after;
+}
+
+Routine SetAtOnce(bool* ran) {
+    *ran = true;
+    co_return;
+}
+
+Routine ThrowAfterAFrame() {
+    co_await NextFrame();
+    throw std::runtime_error("bad step");
+}
+
 TEST_F(RoutineTest, RunsToItsFirstWaitAtOnceThenResumesAfterScaledTime) {
     Host& host = NewHost();
     std::vector<double> marks;
-    auto routine = [&]() -> Routine {
-        marks.push_back(Time::GameTime());
-        co_await Wait(0.5);
-        marks.push_back(Time::GameTime());
-    };
-    host.StartRoutine(routine());
+    host.StartRoutine(MarkAroundWait(&marks, 0.5));
     ASSERT_EQ(marks.size(), 1u);
     Frames(29);  // 0.483 s
     EXPECT_EQ(marks.size(), 1u);
@@ -39,14 +96,8 @@ TEST_F(RoutineTest, RealtimeWaitIgnoresTheTimeScale) {
     Host& host = NewHost();
     bool scaled = false, real = false;
     Time::SetTimeScale(0);
-    host.StartRoutine([&]() -> Routine {
-        co_await Wait(0.1);
-        scaled = true;
-    }());
-    host.StartRoutine([&]() -> Routine {
-        co_await WaitRealtime(0.1);
-        real = true;
-    }());
+    host.StartRoutine(SetAfterWait(&scaled, 0.1, false));
+    host.StartRoutine(SetAfterWait(&real, 0.1, true));
     Frames(12);
     EXPECT_TRUE(real);
     EXPECT_FALSE(scaled);
@@ -56,14 +107,7 @@ TEST_F(RoutineTest, NextFrameEndOfFrameAndWaitUntil) {
     Host& host = NewHost();
     std::vector<std::int64_t> frames;
     bool flag = false;
-    host.StartRoutine([&]() -> Routine {
-        co_await NextFrame();
-        frames.push_back(Time::FrameCount());
-        co_await EndOfFrame();
-        frames.push_back(Time::FrameCount());
-        co_await WaitUntil([&] { return flag; });
-        frames.push_back(Time::FrameCount());
-    }());
+    host.StartRoutine(FrameMarks(&frames, &flag));
     const auto start = Time::FrameCount();
     Frames(1);
     EXPECT_EQ(frames, (std::vector<std::int64_t>{start + 1, start + 1}));
@@ -77,16 +121,7 @@ TEST_F(RoutineTest, NextFrameEndOfFrameAndWaitUntil) {
 TEST_F(RoutineTest, AwaitingARoutineRunsItToTheEndFirst) {
     Host& host = NewHost();
     std::vector<std::string> steps;
-    auto inner = [&](std::string name) -> Routine {
-        steps.push_back(name + " start");
-        co_await NextFrame();
-        steps.push_back(name + " end");
-    };
-    host.StartRoutine([&]() -> Routine {
-        co_await inner("a");
-        co_await inner("b");
-        steps.push_back("outer end");
-    }());
+    host.StartRoutine(Outer(&steps));
     EXPECT_EQ(steps, (std::vector<std::string>{"a start"}));
     Frames(1);
     EXPECT_EQ(steps, (std::vector<std::string>{"a start", "a end", "b start"}));
@@ -116,12 +151,7 @@ TEST_F(RoutineTest, StopsOnDeactivationDestructionAndRequest) {
         SCOPED_TRACE(c.name);
         Host& host = NewHost(c.name);
         int ticks = 0;
-        auto r = host.StartRoutine([&]() -> Routine {
-            for (;;) {
-                co_await NextFrame();
-                ++ticks;
-            }
-        }());
+        auto r = host.StartRoutine(TickForever(&ticks));
         Frames(2);
         EXPECT_EQ(ticks, 2);
         c.stop(host, r);
@@ -134,27 +164,16 @@ TEST_F(RoutineTest, StopsOnDeactivationDestructionAndRequest) {
 TEST_F(RoutineTest, DisablingTheComponentAloneDoesNotStopIt) {
     Host& host = NewHost();
     int ticks = 0;
-    host.StartRoutine([&]() -> Routine {
-        for (;;) {
-            co_await NextFrame();
-            ++ticks;
-        }
-    }());
+    host.StartRoutine(TickForever(&ticks));
     host.SetEnabled(false);
     Frames(2);
     EXPECT_EQ(ticks, 2);
 }
 
-TEST_F(RoutineTest, ARoutineMayStopItselfOrDestroyItsOwnObject) {
+TEST_F(RoutineTest, ARoutineMayDestroyItsOwnObject) {
     Host& host = NewHost();
     int after = 0;
-    host.StartRoutine([&]() -> Routine {
-        co_await NextFrame();
-        DestroyNow(&host.Owner());
-        ++after;  // the frame is still alive until it next suspends
-        co_await NextFrame();
-        ++after;
-    }());
+    host.StartRoutine(DestroyOwnObject(&host.Owner(), &after));
     Frames(3);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(E().Routines().Count(), 0u);
@@ -165,16 +184,10 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObjectAndErrorsAreLogged) {
     Host& host = NewHost();
     host.Owner().SetActive(false);
     bool ran = false;
-    EXPECT_FALSE(host.StartRoutine([&]() -> Routine {
-        ran = true;
-        co_return;
-    }()));
+    EXPECT_FALSE(host.StartRoutine(SetAtOnce(&ran)));
     EXPECT_FALSE(ran);
     host.Owner().SetActive(true);
-    host.StartRoutine([&]() -> Routine {
-        co_await NextFrame();
-        throw std::runtime_error("bad step");
-    }());
+    host.StartRoutine(ThrowAfterAFrame());
     Frames(2);
     EXPECT_TRUE(log.Contains("Routine stopped by an error: bad step"));
     EXPECT_EQ(E().Routines().Count(), 0u);
