@@ -80,7 +80,9 @@ fryday_ensure_packages() {
 # A test checks locale-independent text under de_DE; generate that locale where we may.
 fryday_ensure_locale() {
     fryday_has locale || return 0
-    if locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+    local known
+    known=$(locale -a 2>/dev/null) || known=
+    if grep -qiE '^de_DE\.utf-?8$' <<<"$known"; then
         return 0
     fi
     [ -f /etc/locale.gen ] && fryday_has locale-gen || return 0
@@ -90,6 +92,7 @@ fryday_ensure_locale() {
         # Never prompt for a password just for this; works when sudo needs none or has
         # just been given one for the package install.
         sudo=(sudo -n)
+        sudo -n true 2>/dev/null || return 0
     fi
     fryday_say "generating the de_DE.UTF-8 locale"
     "${sudo[@]}" sed -i 's/^# *de_DE.UTF-8/de_DE.UTF-8/' /etc/locale.gen >/dev/null 2>&1 &&

@@ -99,6 +99,13 @@ void Automation::Load(std::vector<ScriptCommand> commands) {
     _loaded = true;
     _waiting = false;
     _failures.clear();
+    AddDumpSection("script", [this] {
+        nlohmann::ordered_json j;
+        j["commands"] = _commands.size();
+        j["done"] = _next;
+        j["failures"] = _failures;
+        return j;
+    });
 }
 
 CommandOutcome Automation::RunNow(const ScriptCommand& command) {

@@ -110,6 +110,8 @@ TEST_F(AutomationTest, VerbsWithNoActionFailWithALineNamingThem) {
     EXPECT_TRUE(Auto().IsFinished());
     ASSERT_EQ(Auto().Failures().size(), 1u);
     EXPECT_TRUE(log.Contains("script line 1: key: key is not available in this build"));
+    EXPECT_EQ(Auto().Dump()["script"]["failures"][0],
+              "script line 1: key: key is not available in this build");
 }
 
 TEST_F(AutomationTest, ActionsThatWaitRunTheirFollowUpAfterwards) {
