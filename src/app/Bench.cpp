@@ -4,7 +4,10 @@
 #include <functional>
 #include <map>
 
+#include "app/BootBench.h"
+#include "app/CrowdBench.h"
 #include "app/MemoryBench.h"
+#include "app/RenderBench.h"
 
 namespace app {
 namespace {
@@ -13,7 +16,10 @@ using BenchFunction = std::function<int(const Options&)>;
 
 const std::map<std::string, BenchFunction>& Benches() {
     static const std::map<std::string, BenchFunction> benches = {
+        {"boot", RunBootBench},
+        {"crowd", RunCrowdBench},
         {"memory", RunMemoryBench},
+        {"render", RunRenderBench},
     };
     return benches;
 }

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -8,7 +9,9 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "app/Platform.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "game/GameBoot.h"
 
@@ -24,7 +27,7 @@ GameApp::~GameApp() {
 }
 
 float GameApp::FrameTime() const {
-    return kHeadlessFrameTime;
+    return _options.headless ? kHeadlessFrameTime : _lastFrameTime;
 }
 
 bool GameApp::Boot() {
@@ -33,6 +36,7 @@ bool GameApp::Boot() {
     engine::EngineConfig config;
     config.headless = _options.headless;
     config.seed = _options.seed;
+    config.installerName = _options.installer;
     const auto prefsPath = engine::DefaultPreferencePath(_options.dataDir);
     config.prefs = engine::OpenSqlitePreferenceStore(prefsPath);
     _engine = std::make_unique<engine::Engine>(std::move(config));
@@ -47,6 +51,10 @@ bool GameApp::Boot() {
     }
 
     _automation = &_engine->AddService(std::make_unique<engine::Automation>());
+    if (!_options.headless && !CreatePlatformServices(*_engine, _options)) {
+        _exitCode = 1;
+        return false;
+    }
 
     if (_options.script) {
         std::ifstream in(*_options.script, std::ios::binary);
@@ -86,7 +94,16 @@ bool GameApp::ShouldStop() const {
 
 bool GameApp::Step() {
     if (!_engine || ShouldStop()) return false;
-    _engine->Frame(kHeadlessFrameTime);
+    if (_options.headless) {
+        _engine->Frame(kHeadlessFrameTime);
+    } else {
+        // A window runs on real time: the first frame gets a nominal step, later ones what passed.
+        const auto now = std::chrono::steady_clock::now();
+        _lastFrameTime = _framesRun == 0 ? kHeadlessFrameTime
+                                         : std::chrono::duration<float>(now - _lastFrameStart).count();
+        _lastFrameStart = now;
+        _engine->Frame(_lastFrameTime);
+    }
     ++_framesRun;
     return !ShouldStop();
 }
@@ -98,7 +115,12 @@ int GameApp::Run() {
     while (!ShouldStop()) {
         Step();
         if (paced) {
-            next += std::chrono::microseconds(static_cast<long>(kHeadlessFrameTime * 1e6));
+            // The frame rate cap the game asks for (60), on top of whatever vsync gives.
+            const int fps = engine::Application::TargetFrameRate();
+            const double period = 1.0 / (fps > 0 ? fps : 60);
+            next += std::chrono::microseconds(static_cast<long>(period * 1e6));
+            const auto now = std::chrono::steady_clock::now();
+            if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not race to catch up
             std::this_thread::sleep_until(next);
         }
     }
@@ -109,6 +131,15 @@ int GameApp::Run() {
 void GameApp::Shutdown() {
     if (_shutDown || !_engine) return;
     _shutDown = true;
+    if (_options.screenshot) {
+        engine::Renderer* renderer = engine::Renderer::Current();
+        if (!renderer) {
+            engine::Log::Error("--screenshot needs a window; headless runs draw nothing");
+            _exitCode = 1;
+        } else if (!renderer->SaveScreenshot(*_options.screenshot)) {
+            _exitCode = 1;
+        }
+    }
     _engine->NotifyAppQuit();
     if (_options.dumpState && _automation && !_automation->WriteDump(*_options.dumpState)) _exitCode = 1;
     if (_automation && !_automation->Failures().empty())

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 
 #include "app/Options.h"
@@ -37,6 +38,8 @@ private:
     std::unique_ptr<engine::Engine> _engine;
     engine::Automation* _automation = nullptr;
     long _framesRun = 0;
+    float _lastFrameTime = 1.0f / 60.0f;
+    std::chrono::steady_clock::time_point _lastFrameStart;
     int _exitCode = 0;
     bool _shutDown = false;
 };

@@ -36,6 +36,7 @@ std::string Usage() {
            "  --screenshot FILE    write a PNG of the window when the run ends\n"
            "  --bench NAME         run a built-in benchmark and print one JSON line\n"
            "  --agents N           number of characters for --bench crowd\n"
+           "  --installer ID       the installer package the game reports (empty: a side install)\n"
            "  --help               show this help\n"
            "  --version            show the version\n";
 }
@@ -96,6 +97,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--bench") {
             if (!value(v) || v.empty()) return fail("--bench needs a name");
             o.bench = v;
+        } else if (a == "--installer") {
+            if (!value(v)) return fail("--installer needs a package id");
+            o.installer = v;
         } else if (a == "--clock") {
             if (!value(v)) return fail("--clock needs a time");
             if (!engine::WallClock::ParseIso8601(v)) return fail("--clock: not an ISO-8601 UTC time: " + v);

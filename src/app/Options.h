@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::string> bench;
     std::optional<int> agents;
     std::optional<std::string> clock;  // ISO-8601 start of the wall clock
+    std::string installer;             // installer package id; empty is a side install
     bool help = false;
     bool version = false;
 };

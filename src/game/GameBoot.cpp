@@ -1,15 +1,41 @@
 #include "game/GameBoot.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/BootScene.h"
+#include "game/content/ContentTemplates.h"
+#include "game/content/GameScene.h"
+#include "game/content/LevelWorld.h"
+#include "game/core/FrameDriver.h"
+#include "game/player/PlayerRegistration.h"
+#include "game/services/SoundRegistration.h"
+#include "game/ui/UiRegistration.h"
 
 namespace game {
+namespace {
+GameOptions gOptions;
+}
 
-void RegisterGame(engine::Engine& engine, const GameOptions& /*options*/) {
-    engine.Scenes().Register("Empty", [](engine::Scene&) {});
+const GameOptions& CurrentGameOptions() {
+    return gOptions;
+}
+
+void RegisterGame(engine::Engine& engine, const GameOptions& options) {
+    gOptions = options;
+    // Scenes in build order: the boot scene first.
+    RegisterBootScene(engine);
+    RegisterGameScene(engine);
+    RegisterContentTemplates(engine);
+
+    // Each subsystem registers its services, driver actions and dump sections: one call each.
+    RegisterFrame(engine);
+    RegisterWorld(engine);
+    RegisterSound(engine);
+    RegisterPlayer(engine, options);
+    RegisterUi(engine);
 }
 
 void StartGame(engine::Engine& engine) {
-    engine.LoadSceneNow("Empty");
+    engine.LoadSceneNow(kBootSceneName);
 }
 
 }  // namespace game

@@ -13,7 +13,10 @@ struct GameOptions {
 
 // Registers the game's templates, scenes, dump sections and driver actions with the engine.
 void RegisterGame(engine::Engine& engine, const GameOptions& options);
-// Loads the first scene.
+// Loads the first scene, "Boot Scene".
 void StartGame(engine::Engine& engine);
+
+// The options of the last RegisterGame (scene builders read the control scheme from them).
+const GameOptions& CurrentGameOptions();
 
 }  // namespace game

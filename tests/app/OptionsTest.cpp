@@ -17,6 +17,7 @@ TEST(OptionsTest, ParsesEveryOption) {
                                       "--bench",      "crowd",
                                       "--agents",     "20",
                                       "--clock",      "2026-01-01T00:00:00Z",
+                                      "--installer",  "com.android.vending",
                                       "--assets-dir", "a"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
@@ -32,6 +33,7 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_EQ(*o.bench, "crowd");
     EXPECT_EQ(*o.agents, 20);
     EXPECT_EQ(o.assetsDir->string(), "a");
+    EXPECT_EQ(o.installer, "com.android.vending");
 }
 
 TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {

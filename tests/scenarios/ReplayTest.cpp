@@ -26,6 +26,8 @@ nlohmann::ordered_json RunOnce(const fs::path& dir, const std::string& script) {
     while (game.Step()) {
     }
     auto dump = game.Automation().Dump();
+    // Log lines may carry measured timings (a mesh build in ms); the game state itself must match.
+    dump.erase("log");
     game.Shutdown();
     fs::remove_all(dir);
     return dump;

@@ -9,6 +9,16 @@ void Templates::Register(std::string name, Builder builder) {
     _builders[std::move(name)] = std::move(builder);
 }
 
+bool Templates::Extend(std::string_view name, Builder after) {
+    auto it = _builders.find(name);
+    if (it == _builders.end() || !after) return false;
+    it->second = [first = std::move(it->second), after = std::move(after)](SceneObject& root) {
+        first(root);
+        after(root);
+    };
+    return true;
+}
+
 bool Templates::Has(std::string_view name) const {
     return _builders.find(name) != _builders.end();
 }

@@ -17,6 +17,9 @@ class Templates {
 public:
     using Builder = std::function<void(SceneObject& root)>;
     void Register(std::string name, Builder builder);
+    // Runs `after` on every build of a registered template, after its own builder (looks added to a
+    // template made elsewhere). False when there is no such template.
+    bool Extend(std::string_view name, Builder after);
     bool Has(std::string_view name) const;
     const Builder* Find(std::string_view name) const;
     std::vector<std::string> Names() const;

@@ -175,4 +175,7 @@ extern template Tween TweenManager::To<Vec3>(const void*, std::function<Vec3()>,
 extern template Tween TweenManager::To<Color>(const void*, std::function<Color()>, std::function<void(Color)>,
                                               const Color&, float);
 
+// The running engine's tween manager (defined with the engine).
+TweenManager& Tweens();
+
 }  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Component.h"
+#include "engine/core/EngineService.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// Sits on the main camera and moves it to the live virtual camera, blending when the live one changes.
+class CameraBrain : public Component {
+public:
+    float defaultBlendTime = 0.6f;  // seconds, eased in and out
+
+    VirtualCamera* ActiveVirtualCamera() const { return _live.Get(); }
+    bool IsBlending() const { return _blendTime > 0 && _blendElapsed < _blendTime; }
+    CameraPose Output() const { return _output; }
+
+    // One step: choose the live camera and place this object (the rig service calls it after animation).
+    void ManualUpdate(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    static const std::vector<CameraBrain*>& Enabled();
+
+private:
+    void Apply(const CameraPose& pose);
+    void Unlist();
+    Ref<VirtualCamera> _live;
+    CameraPose _blendFrom;
+    CameraPose _output;
+    bool _hasOutput = false;
+    float _blendTime = 0;
+    float _blendElapsed = 0;
+    std::size_t _index = static_cast<std::size_t>(-1);
+};
+
+// Runs the rig after tweens and animation each frame: virtual cameras first, then brains.
+class CameraRig : public EngineService {
+public:
+    const char* ServiceName() const override { return "CameraRig"; }
+    void LateAdvance(float dt, float unscaledDt) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/Layers.h"
+#include "engine/navigation/NavMeshTypes.h"
+
+namespace engine {
+
+class NavAgent;
+class NavObstacle;
+class SceneObject;
+class NavCrowd;
+struct NavMeshData;
+
+// The engine's navigation: one mesh built from the level's static geometry, in tiles that rebuild
+// around NavObstacle boxes, and the crowd of NavAgents walking it. The crowd moves once per frame
+// (frame step 5); obstacles carve within the frame they are enabled, moved or disabled.
+//
+// A NavMeshSurface builds the mesh when its level is created; without one, the mesh is built from
+// the static colliders of a newly loaded scene (when there are any and buildOnSceneLoad is set).
+class NavigationWorld : public EngineService {
+public:
+    NavigationWorld();
+    ~NavigationWorld() override;
+
+    // The current engine's navigation, or null when it has none.
+    static NavigationWorld* Current();
+
+    const char* ServiceName() const override { return "Navigation"; }
+    void Advance(float dt, float unscaledDt) override;
+    void OnSceneLoaded(Scene& scene) override;
+    void OnSceneUnloading(Scene& scene) override;
+
+    NavBuildSettings settings;
+    bool buildOnSceneLoad = true;
+
+    // Replaces the mesh; agents are put back onto the new one. False when nothing walkable was built.
+    bool Build(const NavGeometry& geometry);
+    // The geometry of the static colliders under root (the loaded scenes when null): enabled,
+    // not triggers, not moving with a body, a controller, an agent or an obstacle, on the mask's layers.
+    static NavGeometry CollectGeometry(SceneObject* root, LayerMask layers = AllLayers);
+    void Clear();
+    bool HasMesh() const { return _mesh != nullptr; }
+    const NavBuildStats& LastBuild() const { return _lastBuild; }
+
+    // The nearest mesh point within maxDistance of the point, on the given areas.
+    bool SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance,
+                        std::uint32_t areaMask = NavAllAreas) const;
+    std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance) const;
+    // Corner points of the shortest path; false when there is none (a partial path ends nearest).
+    bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
+                       std::uint32_t areaMask = NavAllAreas) const;
+
+    std::size_t AgentCount() const { return _agents.size(); }
+    // Time spent in the last crowd update, and in all of them.
+    double LastCrowdMilliseconds() const { return _lastCrowdMs; }
+    double TotalCrowdMilliseconds() const { return _totalCrowdMs; }
+
+    // Engine-internal: the crowd the agents ride, null without a mesh.
+    NavCrowd* Crowd() const { return _crowd.get(); }
+
+private:
+    friend class NavAgent;
+    friend class NavObstacle;
+
+    void AddAgent(NavAgent& agent);
+    void RemoveAgent(NavAgent& agent);
+    void AddObstacle(NavObstacle& obstacle);
+    void RemoveObstacle(NavObstacle& obstacle);
+    void CarveObstacle(NavObstacle& obstacle);
+    void UncarveObstacle(NavObstacle& obstacle);
+    void UpdateTiles();
+    void SyncAgents(float dt);
+
+    std::unique_ptr<NavMeshData> _mesh;
+    std::unique_ptr<NavCrowd> _crowd;
+    std::vector<NavAgent*> _agents;
+    std::vector<NavObstacle*> _obstacles;
+    NavBuildStats _lastBuild;
+    bool _tilesDirty = false;
+    bool _builtForScene = false;
+    double _lastCrowdMs = 0;
+    double _totalCrowdMs = 0;
+};
+
+// Short forms on the current engine's navigation.
+class NavMesh {
+public:
+    static bool SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance,
+                               std::uint32_t areaMask = NavAllAreas);
+    static bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
+                              std::uint32_t areaMask = NavAllAreas);
+};
+
+}  // namespace engine

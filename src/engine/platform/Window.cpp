@@ -1,0 +1,247 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PlatformHooks.h"
+#include "engine/platform/SdlKeys.h"
+
+namespace engine::platform {
+namespace {
+// SDL's touch ids are large numbers; the input keeps small ones, and 0 is the mouse acting as a finger.
+int FingerIdFor(SDL_FingerID id) {
+    return static_cast<int>(static_cast<unsigned long long>(id) % 100000) + 1;
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(Engine& engine, const WindowConfig& config) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    if (!window) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) {
+        Log::Error("OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) +
+                   "." + std::to_string(epoxy_gl_version() % 10));
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return std::unique_ptr<Window>(new Window(engine, window, context, config));
+}
+
+Window::Window(Engine& engine, SDL_Window* window, void* context, const WindowConfig& config)
+    : _engine(engine), _window(window), _context(context), _fullscreen(config.fullscreen) {
+    SetVsync(config.vsync);
+    UpdateSizes();
+    _input = engine.Service<InputSystem>();
+    if (_input) {
+        _input->SetEventSource([this] { Pump(); });
+        _input->SetCursorHandler([this](CursorLockMode mode, bool visible) {
+            _wantRelativeMouse = mode == CursorLockMode::Locked;
+            _cursorVisible = visible;
+            ApplyCursor();
+        });
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) _input->SetScreenDpi(dpi);
+    }
+}
+
+Window::~Window() {
+    // The input service may already be gone (services close in the order they were added), so it is
+    // left alone here; its event source dies with it.
+    if (_context) {
+        SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+        hooks::RunShutdown();
+    }
+    if (_screenSaverDisabled) SDL_EnableScreenSaver();
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::SetVsync(bool vsync) {
+    _vsync = vsync;
+    // Adaptive vsync first, then plain; the offscreen driver may refuse both, which is fine.
+    if (vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = fullscreen;
+    UpdateSizes();
+}
+
+void Window::UpdateSizes() {
+    SDL_GetWindowSize(_window, &_width, &_height);
+    SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
+    if (_input) _input->SetScreenSize(_width, _height);
+}
+
+void Window::ApplyCursor() {
+    const bool relative = _wantRelativeMouse && HasFocus();
+    SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(_cursorVisible && !relative ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::ApplyPause() {
+    const bool paused = !HasFocus();
+    if (paused == _pausedReported) return;
+    _pausedReported = paused;
+    if (paused && _input) _input->ReleaseAll();  // nothing stays held while another window has the keys
+    ApplyCursor();
+    _engine.NotifyAppPause(paused);
+}
+
+void Window::PollEvents() {
+    // Without an input service nobody pumps for us.
+    if (!_input) Pump();
+    const bool wantAwake = Application::NeverSleep();
+    if (wantAwake != _screenSaverDisabled) {
+        if (wantAwake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+        _screenSaverDisabled = wantAwake;
+    }
+}
+
+void Window::EndFrame() {
+    _pumpedThisFrame = false;
+}
+
+void Window::Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (hooks::DispatchEvent(event)) continue;
+        switch (event.type) {
+            case SDL_QUIT:
+                Application::Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        _focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        _focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        _minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        _minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSizes();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        Application::Quit();
+                        break;
+                    default:
+                        break;
+                }
+                ApplyPause();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat) break;
+                const KeyCode key = KeyFromScancode(event.key.keysym.scancode);
+                if (event.type == SDL_KEYDOWN && key == KeyCode::F11) SetFullscreen(!_fullscreen);
+                if (_input && key != KeyCode::None) _input->QueueKey(key, event.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !_input) break;
+                _input->QueueMouseMotion(
+                    {float(event.motion.xrel), float(-event.motion.yrel)},
+                    SDL_GetRelativeMouseMode()
+                        ? std::nullopt
+                        : std::optional<Vec2>(Vec2{float(event.motion.x), float(_height - event.motion.y)}));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (event.button.which == SDL_TOUCH_MOUSEID || !_input) break;
+                MouseButton button;
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    button = MouseButton::Left;
+                else if (event.button.button == SDL_BUTTON_RIGHT)
+                    button = MouseButton::Right;
+                else if (event.button.button == SDL_BUTTON_MIDDLE)
+                    button = MouseButton::Middle;
+                else
+                    break;
+                if (!SDL_GetRelativeMouseMode())
+                    _input->QueueMouseMotion({0, 0},
+                                             Vec2{float(event.button.x), float(_height - event.button.y)});
+                _input->QueueMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                if (_input) _input->QueueMouseWheel({float(event.wheel.x), float(event.wheel.y)});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (!_input) break;
+                const Vec2 position{event.tfinger.x * _width, (1.0f - event.tfinger.y) * _height};
+                const auto kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::FingerDown
+                                  : event.type == SDL_FINGERUP ? InputEvent::Kind::FingerUp
+                                                               : InputEvent::Kind::FingerMove;
+                _input->QueueFinger(kind, FingerIdFor(event.tfinger.fingerId), position);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    _pumpedThisFrame = true;
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,55 @@
+#include "engine/render/Light.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+Light* Light::Main() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    for (Light* light : engine->FindAll<Light>())
+        if (light->IsActiveAndEnabled()) return light;
+    return nullptr;
+}
+
+Vec3 Light::Direction() const {
+    return glm::normalize(Owner().GetTransform().Forward());
+}
+
+RenderSettings* RenderSettings::Current() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    for (RenderSettings* settings : engine->FindAll<RenderSettings>())
+        if (settings->IsActiveAndEnabled()) return settings;
+    return nullptr;
+}
+
+LightingState ComputeLighting(const Light* light, const RenderSettings* settings) {
+    LightingState state;
+    const Color ambient = settings ? settings->ambientColor : Color::Hex(0x8A8FA8);
+    const float ambientIntensity = settings ? settings->ambientIntensity : 0.55f;
+    const Color day = settings ? settings->skyColorDay : Color::Hex(0x9BD3F0);
+    const Color night = settings ? settings->skyColorNight : Color::Hex(0x141B33);
+    if (settings) {
+        state.fog = settings->fog;
+        state.fogStart = settings->fogStart;
+        state.fogEnd = settings->fogEnd;
+    }
+    const float intensity = light ? std::max(light->intensity, 0.0f) : 1.0f;
+    if (light) {
+        state.sunDirection = light->Direction();
+        state.sunColor = light->color;
+    }
+    state.sunIntensity = intensity;
+    // 0.1 (night) maps to 0, 1 (day) to 1.
+    const float daylight = std::clamp((intensity - 0.1f) / 0.9f, 0.0f, 1.0f);
+    state.sky = Lerp(night, day, daylight);
+    const float ambientScale = ambientIntensity * (0.55f + 0.45f * daylight);
+    state.ambient = {ambient.r * ambientScale, ambient.g * ambientScale, ambient.b * ambientScale, 1};
+    return state;
+}
+
+}  // namespace engine

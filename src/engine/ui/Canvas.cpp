@@ -1,0 +1,58 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Enabled() {
+    return Registry();
+}
+
+float Canvas::ScaleFactorFor(Vec2 screenSize) const {
+    if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (screenSize.x <= 0 || screenSize.y <= 0) return 1;
+    // Blend the width and height ratios in log space, so halving one and doubling the other cancel out.
+    const float lw = std::log2(screenSize.x / referenceResolution.x);
+    const float lh = std::log2(screenSize.y / referenceResolution.y);
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const SceneObject* o = Owner().Parent(); o; o = o->Parent())
+        if (o->Get<Canvas>()) return false;
+    return true;
+}
+
+void Canvas::OnEnable() {
+    if (!Owner().Get<RectTransform>()) Owner().AddComponent<RectTransform>();
+    if (!_registered) {
+        Registry().push_back(this);
+        _registered = true;
+    }
+}
+
+void Canvas::OnDisable() {
+    if (_registered) {
+        std::erase(Registry(), this);
+        _registered = false;
+    }
+}
+
+void Canvas::OnDestroy() {
+    OnDisable();
+}
+
+}  // namespace engine::ui

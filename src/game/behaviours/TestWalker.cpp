@@ -1,0 +1,59 @@
+#include "game/behaviours/TestWalker.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/CharacterRig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "game/behaviours/AnimatorHandler.h"
+#include "game/behaviours/BehaviourManager.h"
+#include "game/behaviours/Character.h"
+#include "game/behaviours/CharacterHealthController.h"
+#include "game/behaviours/MoveToTargetPointBehaviour.h"
+#include "game/behaviours/RandomlyWalkAroundBehaviour.h"
+#include "game/content/LevelBuilder.h"
+
+namespace game {
+
+void TestWalker::Register(engine::Engine& engine) {
+    engine.GetTemplates().Register(kTestWalkerTemplate, [](engine::SceneObject& root) { Build(root); });
+}
+
+void TestWalker::Build(engine::SceneObject& root) {
+    auto& character = root.AddComponent<Character>();
+    character.id = "TestWalker";
+    auto& agent = root.AddComponent<engine::NavAgent>();
+    agent.speed = 2.2f;
+    agent.acceleration = 8.0f;
+    agent.stoppingDistance = 0.15f;
+    agent.radius = 0.35f;
+    agent.height = 1.8f;
+    agent.areaMask = LevelBuilder::CustomerAreaMask();
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 1.8f;
+    capsule.center = {0, 0.9f, 0};
+    root.AddComponent<CharacterHealthController>();
+
+    engine::SceneObject& body = engine::CreateObject("Body", &root);
+    auto& animator = body.AddComponent<engine::Animator>();
+    auto& handler = body.AddComponent<AnimatorHandler>();
+    handler.animator = &animator;
+    engine::CharacterRig::BuildDefaultBones(body);
+    body.AddComponent<engine::CharacterRig>().animator = &animator;
+
+    engine::SceneObject& managerObject = engine::CreateObject("BehaviourManager", &root);
+    auto& manager = managerObject.AddComponent<BehaviourManager>();
+    manager.character = &character;
+    auto& move = engine::CreateObject("MoveToTargetPointBehaviour", &managerObject)
+                     .AddComponent<MoveToTargetPointBehaviour>();
+    // The agent halts at the point itself, so arrival is judged at its stopping distance.
+    move.stoppingDistanceDivision = 1.0f;
+    move.IsRepeatable = true;
+    auto& wander = engine::CreateObject("RandomlyWalkAroundBehaviour", &managerObject)
+                       .AddComponent<RandomlyWalkAroundBehaviour>();
+    wander.dontStartIfTheseBehavioursAreActive.emplace_back(&move);
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+inline constexpr const char* kBootSceneName = "Boot Scene";
+
+// Registers "Boot Scene": the loader with its bar, and the app manager that carries on into the game.
+void RegisterBootScene(engine::Engine& engine);
+void BuildBootScene(engine::Scene& scene);
+
+}  // namespace game

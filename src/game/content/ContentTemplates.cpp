@@ -1,0 +1,174 @@
+#include "game/content/ContentTemplates.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/core/RecordDatabase.h"
+#include "game/furniture/Furniture.h"
+#include "game/furniture/FurniturePack.h"
+#include "game/products/ProductObject.h"
+#include "game/products/ProductsPack.h"
+#include "game/restaurant/Tray.h"
+
+namespace game {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+// Room a product takes on a shelf row and in a pack (x across, z deep), in metres.
+Vec3 ProductFootprint(ProductTypes type) {
+    switch (type) {
+        case ProductTypes::Burgers:
+            return {0.16f, 0.0f, 0.16f};
+        case ProductTypes::Fries:
+            return {0.12f, 0.0f, 0.12f};
+        case ProductTypes::Drinks:
+            return {0.10f, 0.0f, 0.10f};
+    }
+    return {0.12f, 0.0f, 0.12f};
+}
+
+template <class T>
+T* FindRecord(const std::vector<T*>& list, const char* id) {
+    for (T* record : list)
+        if (record->ID == id) return record;
+    return nullptr;
+}
+
+ProductData* ProductRecord(const char* id) {
+    ProductData* record = FindRecord(RecordDatabase::Current().ProductDatas(), id);
+    if (!record) engine::Log::Error(std::string("No product record ") + id + " for its template");
+    return record;
+}
+
+FurnitureData* FurnitureRecord(const char* id) {
+    FurnitureData* record = FindRecord(RecordDatabase::Current().FurnitureDatas(), id);
+    if (!record) engine::Log::Error(std::string("No furniture record ") + id + " for its template");
+    return record;
+}
+
+// Two lids hinged along the pack's long sides.
+void AddPackCovers(SceneObject& root, float halfWidth, float height, engine::Ref<SceneObject>& left,
+                   engine::Ref<SceneObject>& right) {
+    engine::Engine& engine = engine::Engine::Current();
+    SceneObject& leftCover = engine.CreateObject("Left Cover", &root);
+    leftCover.GetTransform().SetLocalPosition({-halfWidth, height, 0.0f});
+    SceneObject& rightCover = engine.CreateObject("Right Cover", &root);
+    rightCover.GetTransform().SetLocalPosition({halfWidth, height, 0.0f});
+    left = &leftCover;
+    right = &rightCover;
+}
+
+void BuildProduct(SceneObject& root, const ProductTemplateInfo& info) {
+    ProductObject& product = root.AddComponent<ProductObject>();
+    product.data = ProductRecord(info.productId);
+    product.offsetOnShelf = ProductFootprint(product.data ? product.data->Type : ProductTypes::Burgers);
+    // The leftover shown once the product has been eaten; hidden until then.
+    SceneObject& trash = engine::Engine::Current().CreateObject("Trash", &root);
+    trash.SetActive(false);
+    product.trashObject = &trash;
+}
+
+void BuildProductPack(SceneObject& root, const ProductTemplateInfo& info) {
+    engine::Engine& engine = engine::Engine::Current();
+    ProductsPack& pack = root.AddComponent<ProductsPack>();
+    const ProductData* data = FindRecord(RecordDatabase::Current().ProductDatas(), info.productId);
+    const Vec3 cell = ProductFootprint(data ? data->Type : ProductTypes::Burgers);
+    const float width = cell.x * static_cast<float>(info.packColumns);
+    const float depth = cell.z * static_cast<float>(info.packRows);
+    AddPackCovers(root, width * 0.5f, 0.2f, pack.leftPackCover, pack.rightPackCover);
+
+    SceneObject& contents = engine.CreateObject("Products", &root);
+    for (int row = 0; row < info.packRows; ++row)
+        for (int column = 0; column < info.packColumns; ++column) {
+            const Vec3 position{-width * 0.5f + cell.x * (static_cast<float>(column) + 0.5f), 0.02f,
+                                -depth * 0.5f + cell.z * (static_cast<float>(row) + 0.5f)};
+            engine.Instantiate(info.productTemplate, &contents, position);
+        }
+}
+
+void BuildTray(SceneObject& root) {
+    engine::Engine& engine = engine::Engine::Current();
+    Service& service = root.AddComponent<Service>();
+    // One point per ProductTypes value, in enumerator order.
+    const char* names[] = {"Burger Point", "Fries Point", "Drink Point"};
+    const float offsets[] = {-0.12f, 0.02f, 0.14f};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& point = engine.CreateObject(names[i], &root);
+        point.GetTransform().SetLocalPosition({offsets[i], 0.03f, 0.0f});
+        service.productPoints.emplace_back(&point);
+    }
+    SceneObject& trash = engine.CreateObject("Service Trash", &root);
+    trash.SetActive(false);
+}
+
+void BuildFurniture(SceneObject& root, const FurnitureTemplateInfo& info) {
+    engine::Engine& engine = engine::Engine::Current();
+    Furniture& furniture = root.AddComponent<Furniture>();
+    furniture.data = FurnitureRecord(info.furnitureId);
+    engine.CreateObject("Body", &root);
+    for (int seat = 0; seat < info.seats; ++seat)
+        engine.CreateObject("Seat " + std::to_string(seat + 1), &root);
+    for (int shelf = 0; shelf < info.shelves; ++shelf)
+        engine.CreateObject("Shelf Board " + std::to_string(shelf + 1), &root);
+    engine.CreateObject("Placement Area", &root);
+}
+
+void BuildFurniturePack(SceneObject& root, const FurnitureTemplateInfo& info) {
+    engine::Engine& engine = engine::Engine::Current();
+    FurniturePack& pack = root.AddComponent<FurniturePack>();
+    AddPackCovers(root, 0.4f, 0.6f, pack.leftPackCover, pack.rightPackCover);
+    // The piece rides folded inside the pack until it is opened.
+    engine.Instantiate(info.furnitureTemplate, &root, Vec3{0.0f, 0.1f, 0.0f});
+}
+
+}  // namespace
+
+const std::vector<ProductTemplateInfo>& ProductTemplates() {
+    static const std::vector<ProductTemplateInfo> templates = {
+        {"ClassicBurger", "Classic Burger", "Classic Burger Pack", 3, 2},
+        {"DoubleCheese", "Double Cheese", "Double Cheese Pack", 3, 2},
+        {"ChickenCrunch", "Chicken Crunch", "Chicken Crunch Pack", 2, 2},
+        {"VeggieStack", "Veggie Stack", "Veggie Stack Pack", 2, 2},
+        {"BaconSmash", "Bacon Smash", "Bacon Smash Pack", 2, 2},
+        {"CrispyFries", "Crispy Fries", "Crispy Fries Pack", 4, 2},
+        {"OnionRings", "Onion Rings", "Onion Rings Pack", 3, 2},
+        {"CurlyFries", "Curly Fries", "Curly Fries Pack", 4, 2},
+        {"SweetPotatoFries", "Sweet Potato Fries", "Sweet Potato Fries Pack", 3, 2},
+        {"Cola", "Cola", "Cola Pack", 4, 3},
+        {"Lemonade", "Lemonade", "Lemonade Pack", 4, 3},
+        {"OrangeSoda", "Orange Soda", "Orange Soda Pack", 4, 2},
+        {"VanillaShake", "Vanilla Shake", "Vanilla Shake Pack", 3, 2},
+    };
+    return templates;
+}
+
+const std::vector<FurnitureTemplateInfo>& FurnitureTemplates() {
+    static const std::vector<FurnitureTemplateInfo> templates = {
+        {"TableForTwo", "Table For Two", "Table For Two Pack", 2, 0},
+        {"FamilyTable", "Family Table", "Family Table Pack", 4, 0},
+        {"ShelfUnit", "Shelf Unit", "Shelf Unit Pack", 0, 3},
+        {"CornerBooth", "Corner Booth", "Corner Booth Pack", 4, 0},
+        {"RooftopBar", "Rooftop Bar", "Rooftop Bar Pack", 3, 0},
+    };
+    return templates;
+}
+
+void RegisterContentTemplates(engine::Engine& engine) {
+    engine::Templates& templates = engine.GetTemplates();
+    for (const ProductTemplateInfo& info : ProductTemplates()) {
+        templates.Register(info.productTemplate, [&info](SceneObject& root) { BuildProduct(root, info); });
+        templates.Register(info.packTemplate, [&info](SceneObject& root) { BuildProductPack(root, info); });
+    }
+    templates.Register(kTrayTemplate, [](SceneObject& root) { BuildTray(root); });
+    for (const FurnitureTemplateInfo& info : FurnitureTemplates()) {
+        templates.Register(info.furnitureTemplate,
+                           [&info](SceneObject& root) { BuildFurniture(root, info); });
+        templates.Register(info.packTemplate, [&info](SceneObject& root) { BuildFurniturePack(root, info); });
+    }
+}
+
+}  // namespace game

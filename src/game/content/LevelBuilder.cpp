@@ -1,0 +1,229 @@
+#include "game/content/LevelBuilder.h"
+
+#include <array>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavMeshTypes.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/physics/Collider.h"
+#include "engine/resources/Resources.h"
+#include "game/content/LevelBlock.h"
+#include "game/content/LevelDressing.h"
+#include "game/core/LevelController.h"
+#include "game/restaurant/CashierLine.h"
+#include "game/restaurant/ServiceLine.h"
+
+namespace game {
+namespace {
+
+constexpr std::array<std::string_view, 2> kAreaNames = {"Walkable", "Kitchen"};
+
+// Reads [x, y, z]; anything else is the fallback, with a warning naming the item.
+engine::Vec3 ReadVec3(const engine::Json& item, std::string_view key, engine::Vec3 fallback,
+                      const std::string& what) {
+    const auto it = item.find(key);
+    if (it == item.end()) return fallback;
+    const engine::Json& v = *it;
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+        engine::Log::Warning("Level item \"" + what + "\": " + std::string(key) + " is not [x, y, z]");
+        return fallback;
+    }
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+engine::Quat ReadRotation(const engine::Json& item) {
+    const float yaw = engine::JsonGet<float>(item, "yaw", 0.0f);
+    const float pitch = engine::JsonGet<float>(item, "pitch", 0.0f);
+    return engine::math::Euler(pitch, yaw, 0);
+}
+
+class Assembler {
+public:
+    explicit Assembler(engine::SceneObject& root) : _root(root) {}
+
+    // The group object a path names ("Building/Kitchen"), made on first use.
+    engine::SceneObject& Group(const std::string& path) {
+        if (path.empty()) return _root;
+        auto it = _groups.find(path);
+        if (it != _groups.end()) return *it->second;
+        const auto slash = path.rfind('/');
+        engine::SceneObject& parent = slash == std::string::npos ? _root : Group(path.substr(0, slash));
+        engine::SceneObject& group =
+            engine::CreateObject(slash == std::string::npos ? path : path.substr(slash + 1), &parent);
+        _groups.emplace(path, &group);
+        return group;
+    }
+
+    engine::SceneObject& Place(const engine::Json& item, const char* kind, engine::Vec3 position) {
+        std::string name = engine::JsonGet<std::string>(item, "name", "");
+        if (name.empty()) {
+            name = std::string(kind) + " " + std::to_string(++_unnamed);
+            engine::Log::Warning("Level item without a name; called \"" + name + "\"");
+        }
+        engine::SceneObject& o =
+            engine::CreateObject(name, &Group(engine::JsonGet<std::string>(item, "group", "")));
+        o.GetTransform().SetLocalPosition(position);
+        o.GetTransform().SetLocalRotation(ReadRotation(item));
+        return o;
+    }
+
+    void Block(const engine::Json& item) {
+        const std::string name = engine::JsonGet<std::string>(item, "name", "Block");
+        const engine::Vec3 center = ReadVec3(item, "center", engine::Vec3(0), name);
+        engine::Vec3 size = ReadVec3(item, "size", engine::Vec3(1), name);
+        if (size.x <= 0 || size.y <= 0 || size.z <= 0) {
+            engine::Log::Warning("Level block \"" + name +
+                                 "\" has a size that is not positive; made 1 x 1 x 1");
+            size = engine::Vec3(1);
+        }
+        engine::SceneObject& o = Place(item, "Block", center);
+        auto& block = o.AddComponent<LevelBlock>();
+        block.size = size;
+        block.material = engine::JsonGet<std::string>(item, "material", "wall_cream");
+        block.removable = engine::JsonGet<bool>(item, "removable", false);
+        block.expansion = engine::JsonGet<std::string>(item, "expansion", "");
+
+        auto& collider = o.AddComponent<engine::BoxCollider>();
+        collider.size = size;
+        const std::string role = engine::JsonGet<std::string>(item, "navigation", "blocking");
+        if (role == "walkable") {
+            collider.navigation = engine::NavigationRole::Walkable;
+        } else if (role == "ignored") {
+            collider.navigation = engine::NavigationRole::Ignored;
+        } else {
+            if (role != "blocking")
+                engine::Log::Warning("Level block \"" + name + "\": unknown navigation \"" + role +
+                                     "\"; blocking");
+            collider.navigation = engine::NavigationRole::Blocking;
+        }
+        const std::string area = engine::JsonGet<std::string>(item, "area", "Walkable");
+        const int areaIndex = LevelBuilder::NavigationArea(area);
+        if (areaIndex < 0)
+            engine::Log::Warning("Level block \"" + name + "\": unknown area \"" + area + "\"");
+        collider.navigationArea = std::max(0, areaIndex);
+        if (block.removable) {
+            // Carves instead of being baked, so that switching it off opens the way.
+            auto& obstacle = o.AddComponent<engine::NavObstacle>();
+            obstacle.size = size;
+        }
+    }
+
+    engine::SceneObject& Marker(const engine::Json& item) {
+        const std::string name = engine::JsonGet<std::string>(item, "name", "Marker");
+        return Place(item, "Marker", ReadVec3(item, "position", engine::Vec3(0), name));
+    }
+
+    void Line(const engine::Json& item) {
+        const std::string name = engine::JsonGet<std::string>(item, "name", "Line");
+        const std::string kind = engine::JsonGet<std::string>(item, "kind", "");
+        engine::SceneObject& o = Place(item, "Line", ReadVec3(item, "position", engine::Vec3(0), name));
+        CharacterLine* line = nullptr;
+        if (kind == "cashier") {
+            line = &o.AddComponent<CashierLine>();
+        } else if (kind == "service") {
+            line = &o.AddComponent<ServiceLine>();
+        } else {
+            engine::Log::Warning("Level line \"" + name + "\": unknown kind \"" + kind +
+                                 "\"; left as a marker");
+            return;
+        }
+        line->maxCharacterCountInLine = std::max(0, engine::JsonGet<int>(item, "capacity", 6));
+        line->offsetBetweenCharacters = engine::JsonGet<float>(item, "spacing", 1.5f);
+    }
+
+    void Area(const engine::Json& item) {
+        const std::string name = engine::JsonGet<std::string>(item, "name", "Area");
+        engine::SceneObject& o = Place(item, "Area", ReadVec3(item, "center", engine::Vec3(0), name));
+        auto& trigger = o.AddComponent<engine::BoxCollider>();
+        trigger.size = glm::max(ReadVec3(item, "size", engine::Vec3(1), name), engine::Vec3(0.01f));
+        trigger.isTrigger = true;
+        trigger.navigation = engine::NavigationRole::Ignored;
+    }
+
+    engine::SceneObject& Root() { return _root; }
+
+private:
+    engine::SceneObject& _root;
+    std::map<std::string, engine::SceneObject*> _groups;
+    int _unnamed = 0;
+};
+
+template <class F>
+void ForEach(const engine::Json& data, const char* key, F&& f) {
+    const auto it = data.find(key);
+    if (it == data.end()) return;
+    if (!it->is_array()) {
+        engine::Log::Warning(std::string("Level data: \"") + key + "\" is not a list");
+        return;
+    }
+    for (const engine::Json& item : *it) {
+        if (!item.is_object()) {
+            engine::Log::Warning(std::string("Level data: an entry of \"") + key + "\" is not an object");
+            continue;
+        }
+        f(item);
+    }
+}
+
+}  // namespace
+
+int LevelBuilder::NavigationArea(std::string_view name) {
+    for (std::size_t i = 0; i < kAreaNames.size(); ++i)
+        if (kAreaNames[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::uint32_t LevelBuilder::CustomerAreaMask() {
+    return engine::NavAllAreas & ~(1u << NavigationArea("Kitchen"));
+}
+
+void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
+    auto& controller = root.AddComponent<LevelController>();
+    controller.id = data.is_object() ? engine::JsonGet<std::string>(data, "id", "Restaurant") : "Restaurant";
+    if (!data.is_object()) {
+        engine::Log::Error("Level data is not an object; the level is empty", root.Name());
+        return;
+    }
+    Assembler level(root);
+    ForEach(data, "blocks", [&](const engine::Json& item) { level.Block(item); });
+    ForEach(data, "markers", [&](const engine::Json& item) { level.Marker(item); });
+    ForEach(data, "lines", [&](const engine::Json& item) { level.Line(item); });
+    ForEach(data, "areas", [&](const engine::Json& item) { level.Area(item); });
+
+    const auto leave = data.find("leavePoints");
+    if (leave != data.end() && leave->is_array()) {
+        for (const engine::Json& name : *leave) {
+            engine::SceneObject* point = name.is_string() ? root.FindChild(name.get<std::string>()) : nullptr;
+            if (!point) {
+                // Markers sit in groups; look through the whole level.
+                root.ForEachInHierarchy([&](engine::SceneObject& o) {
+                    if (!point && name.is_string() && o.Name() == name.get<std::string>()) point = &o;
+                });
+            }
+            if (point)
+                controller.customerLeavePoints.emplace_back(point);
+            else
+                engine::Log::Warning("Level data: leave point " + name.dump() +
+                                     " is not a marker of the level");
+        }
+    }
+    if (controller.customerLeavePoints.empty())
+        engine::Log::Warning("Level has no customer leave point", root.Name());
+
+    root.AddComponent<engine::NavMeshSurface>();
+    DressLevel(root);
+}
+
+void LevelBuilder::RegisterTemplates(engine::Engine& engine) {
+    engine.GetTemplates().Register(kRestaurantTemplate, [](engine::SceneObject& root) {
+        const auto data = engine::Resources::LoadJson(kRestaurantData);
+        if (!data) engine::Log::Error(std::string("Level data missing: ") + kRestaurantData, root.Name());
+        Build(root, data ? *data : engine::Json());
+    });
+}
+
+}  // namespace game

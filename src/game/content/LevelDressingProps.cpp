@@ -1,0 +1,340 @@
+#include "game/content/LevelDressingProps.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::MeshBuilder;
+using engine::MeshHandle;
+using engine::Vec3;
+
+const Color kSteel = Color::Hex(0xB9C2CA);
+const Color kDarkSteel = Color::Hex(0x5E666E);
+const Color kBlack = Color::Hex(0x25272A);
+const Color kOil = Color::Hex(0xE0A526);
+const Color kWood = Color::Hex(0xA86B3C);
+const Color kDarkWood = Color::Hex(0x6E4426);
+const Color kRed = Color::Hex(0xD23C2F);
+const Color kCream = Color::Hex(0xF6EBD2);
+const Color kYellow = Color::Hex(0xF4B630);
+const Color kGreen = Color::Hex(0x4E9A4A);
+
+// Each prop mesh is built the first time it is asked for, then shared.
+template <class Build>
+MeshHandle Cached(const std::string& key, Build&& build) {
+    static std::mutex mutex;
+    static std::map<std::string, MeshHandle> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    MeshBuilder builder;
+    build(builder);
+    const MeshHandle handle = builder.BuildHandle("Prop " + key);
+    cache.emplace(key, handle);
+    return handle;
+}
+
+engine::Quat Yaw(float degrees) {
+    return engine::math::Euler(0, degrees, 0);
+}
+engine::Quat Pitch(float degrees) {
+    return engine::math::Euler(degrees, 0, 0);
+}
+
+void Backsplash(MeshBuilder& b, float width) {
+    b.AddBox({0, 0.2f, 0.41f}, {width, 0.4f, 0.06f}, kSteel);
+    for (int i = 0; i < 4; ++i) {  // knobs on the front face
+        const float x = -width * 0.35f + float(i) * width * 0.7f / 3.0f;
+        b.AddCylinder({x, -0.2f, -0.47f}, 0.035f, 0.04f, kBlack, 10, Pitch(90));
+    }
+    b.AddBox({width * 0.42f, -0.2f, -0.455f}, {0.05f, 0.05f, 0.02f}, Color::Hex(0xFF7A1A));
+}
+
+}  // namespace
+
+namespace props {
+
+MeshHandle Fryer() {
+    return Cached("Fryer", [](MeshBuilder& b) {
+        b.AddBox({0, 0.03f, 0}, {1.96f, 0.06f, 0.86f}, kSteel);
+        for (float x : {-0.48f, 0.48f}) {
+            b.AddBox({x, 0.065f, -0.02f}, {0.78f, 0.02f, 0.6f}, kOil);
+            b.AddBox({x - 0.19f, 0.16f, -0.02f}, {0.34f, 0.16f, 0.42f}, kDarkSteel);  // baskets
+            b.AddBox({x + 0.19f, 0.16f, -0.02f}, {0.34f, 0.16f, 0.42f}, kDarkSteel);
+            b.AddBox({x - 0.19f, 0.2f, -0.33f}, {0.04f, 0.04f, 0.26f}, kBlack);  // handles
+            b.AddBox({x + 0.19f, 0.2f, -0.33f}, {0.04f, 0.04f, 0.26f}, kBlack);
+            for (float fx :
+                 {-0.28f, -0.22f, -0.15f, -0.1f, 0.1f, 0.16f, 0.23f, 0.28f})  // fries in the baskets
+                b.AddBox({x + fx, 0.26f, -0.02f + fx * 0.4f}, {0.03f, 0.08f, 0.03f}, kYellow,
+                         engine::math::Euler(12, fx * 200, 8));
+        }
+        Backsplash(b, 1.96f);
+    });
+}
+
+MeshHandle Grill() {
+    return Cached("Grill", [](MeshBuilder& b) {
+        b.AddBox({0, 0.03f, 0}, {1.96f, 0.06f, 0.86f}, kSteel);
+        b.AddBox({0, 0.07f, -0.02f}, {1.8f, 0.03f, 0.66f}, kBlack);
+        for (int i = 0; i < 9; ++i)
+            b.AddBox({-0.8f + 0.2f * float(i), 0.088f, -0.02f}, {0.03f, 0.01f, 0.64f}, Color::Hex(0x3C3F44));
+        const Vec3 patties[] = {{-0.55f, 0, -0.15f}, {-0.2f, 0, 0.1f}, {0.2f, 0, -0.1f}, {0.55f, 0, 0.12f}};
+        for (const Vec3& p : patties) {
+            b.AddCylinder(p + Vec3{0, 0.11f, 0}, 0.11f, 0.04f, Color::Hex(0x6B3A1E), 14);
+            b.AddBox(p + Vec3{0, 0.135f, 0}, {0.15f, 0.01f, 0.15f}, Color::Hex(0xF7C948),
+                     engine::math::Euler(0, 45, 0));
+        }
+        Backsplash(b, 1.96f);
+    });
+}
+
+MeshHandle Hood(float width) {
+    return Cached("Hood " + std::to_string(int(width * 100)), [width](MeshBuilder& b) {
+        b.AddBox({0, 0.25f, 0}, {width, 0.5f, 1.1f}, kSteel);
+        b.AddBox({0, -0.02f, -0.02f}, {width - 0.1f, 0.04f, 1.0f}, kDarkSteel);
+        b.AddBox({0, 0.7f, 0.25f}, {0.6f, 0.4f, 0.5f}, kSteel);  // duct
+        for (float x = -width * 0.5f + 0.6f; x < width * 0.5f - 0.3f; x += 1.2f)
+            b.AddBox({x, -0.045f, -0.02f}, {0.5f, 0.01f, 0.3f}, Color::Hex(0xFFF4D6));  // lights under it
+    });
+}
+
+MeshHandle PrepTop() {
+    return Cached("PrepTop", [](MeshBuilder& b) {
+        b.AddBox({-0.6f, 0.02f, 0}, {0.6f, 0.04f, 0.4f}, Color::Hex(0xE2C08D));  // cutting board
+        b.AddSphere({-0.75f, 0.1f, 0.05f}, 0.08f, Color::Hex(0x7BC950), 10);     // lettuce
+        b.AddSphere({-0.5f, 0.08f, -0.05f}, 0.05f, Color::Hex(0xE23B2E), 10);    // tomatoes
+        b.AddSphere({-0.42f, 0.08f, 0.07f}, 0.045f, Color::Hex(0xE23B2E), 10);
+        b.AddCylinder({0.3f, 0.07f, 0.05f}, 0.16f, 0.14f, kSteel, 16);  // bowl
+        b.AddCylinder({0.3f, 0.13f, 0.05f}, 0.14f, 0.02f, Color::Hex(0xF2D9A0), 16);
+        for (int i = 0; i < 4; ++i)  // buns stacked
+            b.AddSphere({0.85f, 0.05f + 0.06f * float(i), -0.05f}, 0.09f, Color::Hex(0xD9994A), 10);
+    });
+}
+
+MeshHandle CashRegister() {
+    return Cached("CashRegister", [](MeshBuilder& b) {
+        b.AddRoundedBox({0, 0.07f, 0}, {0.46f, 0.14f, 0.4f}, 0.03f, Color::Hex(0x34383D));
+        b.AddBox({0, 0.15f, 0.05f}, {0.36f, 0.02f, 0.22f}, Color::Hex(0x52575E));  // keys
+        b.AddBox({0, 0.32f, 0.14f}, {0.36f, 0.24f, 0.03f}, Color::Hex(0x202326), Pitch(-18));
+        b.AddBox({0, 0.32f, 0.123f}, {0.31f, 0.19f, 0.01f}, Color::Hex(0x5EC8E8), Pitch(-18));  // screen
+        b.AddBox({0, 0.2f, -0.12f}, {0.2f, 0.12f, 0.03f}, Color::Hex(0x202326));  // customer display
+        b.AddBox({0, 0.2f, -0.137f}, {0.16f, 0.08f, 0.01f}, Color::Hex(0x8CE07A));
+    });
+}
+
+MeshHandle CounterDressing(float width) {
+    return Cached("Counter " + std::to_string(int(width * 100)), [width](MeshBuilder& b) {
+        b.AddRoundedBox({0, 0.03f, 0}, {width + 0.1f, 0.06f, 0.96f}, 0.02f, Color::Hex(0xEDE4D3));
+        b.AddBox({0, -0.25f, -0.405f}, {width, 0.12f, 0.02f}, kYellow);             // stripe along the front
+        b.AddBox({0, -0.95f, -0.41f}, {width, 0.1f, 0.02f}, Color::Hex(0x7A1E18));  // kick plate
+    });
+}
+
+MeshHandle ServiceClutter() {
+    return Cached("ServiceClutter", [](MeshBuilder& b) {
+        for (int i = 0; i < 5; ++i)  // a stack of trays
+            b.AddBox({-2.4f, 0.015f + 0.025f * float(i), 0.1f}, {0.45f, 0.02f, 0.33f}, Color::Hex(0xC8372D));
+        b.AddBox({-1.7f, 0.09f, 0.15f}, {0.14f, 0.18f, 0.12f}, kSteel);  // napkins
+        b.AddBox({-1.7f, 0.1f, 0.085f}, {0.1f, 0.12f, 0.01f}, Color::White());
+        b.AddCylinder({-1.45f, 0.09f, 0.15f}, 0.05f, 0.18f, kRed, 10);             // ketchup
+        b.AddCylinder({-1.33f, 0.09f, 0.15f}, 0.05f, 0.18f, kYellow, 10);          // mustard
+        b.AddCylinder({2.4f, 0.1f, 0.2f}, 0.07f, 0.2f, Color::Hex(0xDDE6EE), 12);  // straws
+        for (float x : {2.37f, 2.4f, 2.43f})
+            b.AddCylinder({x, 0.26f, 0.2f}, 0.006f, 0.16f, Color::Hex(0xF2F2F2), 5);
+        b.AddBox({2.0f, 0.2f, 0.25f}, {0.5f, 0.4f, 0.35f}, Color::Hex(0xC9D1D8));  // drink machine
+        b.AddBox({2.0f, 0.26f, 0.07f}, {0.42f, 0.18f, 0.01f}, Color::Hex(0x2A7FC9));
+    });
+}
+
+MeshHandle PendantLamp() {
+    return Cached("PendantLamp", [](MeshBuilder& b) {
+        b.AddCylinder({0, 0.45f, 0}, 0.008f, 0.9f, kBlack, 5);
+        b.AddCone({0, -0.02f, 0}, 0.22f, 0.22f, Color::Hex(0x2F6F5E), 16);
+        b.AddSphere({0, -0.13f, 0}, 0.07f, Color::Hex(0xFFF1C4), 10);
+    });
+}
+
+MeshHandle Plant() {
+    return Cached("Plant", [](MeshBuilder& b) {
+        b.AddCylinder({0, 0.2f, 0}, 0.22f, 0.4f, Color::Hex(0xC0643A), 14);
+        b.AddCylinder({0, 0.39f, 0}, 0.2f, 0.02f, Color::Hex(0x4A3020), 14);
+        b.AddSphere({0, 0.75f, 0}, 0.32f, kGreen, 10);
+        b.AddSphere({0.15f, 0.95f, 0.05f}, 0.22f, Color::Hex(0x5DAE55), 10);
+        b.AddSphere({-0.14f, 1.0f, -0.06f}, 0.2f, Color::Hex(0x3F8A3D), 10);
+    });
+}
+
+MeshHandle WindowFrame(float width, float height) {
+    return Cached("Window " + std::to_string(int(width * 100)) + "x" + std::to_string(int(height * 100)),
+                  [width, height](MeshBuilder& b) {
+                      const Color frame = Color::Hex(0x2F5D50);
+                      const float t = 0.08f;
+                      b.AddBox({0, height * 0.5f - t * 0.5f, 0}, {width, t, 0.26f}, frame);
+                      b.AddBox({0, -height * 0.5f + t * 0.5f, 0}, {width, t, 0.26f}, frame);
+                      b.AddBox({0, -height * 0.5f - 0.03f, -0.16f}, {width + 0.1f, 0.06f, 0.18f}, kCream);
+                      for (int i = 0; i <= 4; ++i)
+                          b.AddBox({-width * 0.5f + t * 0.5f + float(i) * (width - t) / 4.0f, 0, 0},
+                                   {t, height, 0.26f}, frame);
+                  });
+}
+
+MeshHandle DoorFrame(float width, float height) {
+    return Cached("Door " + std::to_string(int(width * 100)), [width, height](MeshBuilder& b) {
+        const Color frame = Color::Hex(0x2F5D50);
+        b.AddBox({-width * 0.5f, height * 0.5f, 0}, {0.1f, height, 0.3f}, frame);
+        b.AddBox({width * 0.5f, height * 0.5f, 0}, {0.1f, height, 0.3f}, frame);
+        b.AddBox({0, height - 0.05f, 0}, {width + 0.1f, 0.1f, 0.3f}, frame);
+        // Two leaves standing open inwards, glass in a green frame.
+        for (float side : {-1.0f, 1.0f}) {
+            const float leaf = width * 0.5f - 0.05f;
+            const engine::Quat swing = Yaw(side * 80.0f);
+            const Vec3 hinge{side * (width * 0.5f - 0.05f), 0, 0.1f};
+            const Vec3 middle = hinge + swing * Vec3{-side * leaf * 0.5f, 0, 0};
+            b.AddBox(middle + Vec3{0, height * 0.47f, 0}, {leaf, height * 0.94f, 0.05f}, frame, swing);
+            b.AddBox(middle + Vec3{0, height * 0.5f, 0} + swing * Vec3{0, 0, -0.03f},
+                     {leaf - 0.12f, height * 0.7f, 0.01f}, Color::Hex(0xA8D8EA), swing);
+            b.AddBox(middle + Vec3{0, height * 0.45f, 0} + swing * Vec3{-side * leaf * 0.35f, 0, -0.06f},
+                     {0.03f, 0.3f, 0.03f}, kSteel, swing);
+        }
+    });
+}
+
+MeshHandle Awning(float width) {
+    return Cached("Awning " + std::to_string(int(width * 100)), [width](MeshBuilder& b) {
+        const int stripes = std::max(2, int(width / 0.4f));
+        const float w = width / float(stripes);
+        for (int i = 0; i < stripes; ++i) {
+            const Color c = i % 2 ? Color::White() : kRed;
+            b.AddBox({-width * 0.5f + w * (float(i) + 0.5f), 0, -0.45f}, {w, 0.04f, 1.0f}, c, Pitch(-25));
+            b.AddBox({-width * 0.5f + w * (float(i) + 0.5f), -0.32f, -0.9f}, {w, 0.2f, 0.03f}, c);
+        }
+    });
+}
+
+MeshHandle StreetLamp() {
+    return Cached("StreetLamp", [](MeshBuilder& b) {
+        b.AddCylinder({0, 0.1f, 0}, 0.16f, 0.2f, kBlack, 10);
+        b.AddCylinder({0, 1.9f, 0}, 0.06f, 3.6f, kBlack, 8);
+        b.AddBox({0, 3.75f, 0}, {0.36f, 0.16f, 0.36f}, kBlack);
+        b.AddBox({0, 3.62f, 0}, {0.28f, 0.12f, 0.28f}, Color::Hex(0xFFE6A8));
+    });
+}
+
+MeshHandle Tree() {
+    return Cached("Tree", [](MeshBuilder& b) {
+        b.AddCylinder({0, 1.0f, 0}, 0.13f, 2.0f, Color::Hex(0x6B4A2E), 8);
+        b.AddSphere({0, 2.5f, 0}, 1.0f, Color::Hex(0x4F9A45), 10);
+        b.AddSphere({0.5f, 2.2f, 0.3f}, 0.7f, Color::Hex(0x5FAE4E), 10);
+        b.AddSphere({-0.45f, 2.3f, -0.3f}, 0.75f, Color::Hex(0x3F8338), 10);
+        b.AddBox({0, 0.02f, 0}, {1.2f, 0.04f, 1.2f}, Color::Hex(0x5A3E2A));
+    });
+}
+
+MeshHandle Fridge() {
+    return Cached("Fridge", [](MeshBuilder& b) {
+        b.AddRoundedBox({0, 1.0f, 0}, {0.9f, 2.0f, 0.75f}, 0.04f, Color::Hex(0xDCE3E8));
+        b.AddBox({0, 1.32f, -0.38f}, {0.86f, 0.02f, 0.02f}, Color::Hex(0x9AA3AB));
+        b.AddBox({0.36f, 1.6f, -0.4f}, {0.04f, 0.4f, 0.04f}, kDarkSteel);
+        b.AddBox({0.36f, 0.8f, -0.4f}, {0.04f, 0.5f, 0.04f}, kDarkSteel);
+    });
+}
+
+MeshHandle OfficeChair() {
+    return Cached("OfficeChair", [](MeshBuilder& b) {
+        b.AddCylinder({0, 0.05f, 0}, 0.28f, 0.04f, kBlack, 10);
+        b.AddCylinder({0, 0.25f, 0}, 0.03f, 0.4f, kDarkSteel, 8);
+        b.AddRoundedBox({0, 0.47f, 0}, {0.48f, 0.08f, 0.46f}, 0.03f, Color::Hex(0x2F4F7F));
+        b.AddRoundedBox({0, 0.8f, -0.22f}, {0.46f, 0.55f, 0.07f}, 0.03f, Color::Hex(0x2F4F7F));
+    });
+}
+
+MeshHandle TrashLid() {
+    return Cached("TrashLid", [](MeshBuilder& b) {
+        b.AddRoundedBox({0, 0.03f, 0}, {0.86f, 0.06f, 0.86f}, 0.02f, Color::Hex(0x2F6F3C));
+        b.AddBox({0, 0.0f, -0.44f}, {0.5f, 0.18f, 0.02f}, Color::Hex(0x1F4A28));
+        b.AddBox({0, -0.35f, -0.41f}, {0.36f, 0.2f, 0.01f}, Color::White());  // label
+    });
+}
+
+MeshHandle Table(float width, float depth) {
+    return Cached("Table " + std::to_string(int(width * 100)) + "x" + std::to_string(int(depth * 100)),
+                  [width, depth](MeshBuilder& b) {
+                      b.AddRoundedBox({0, 0.74f, 0}, {width, 0.05f, depth}, 0.02f, kWood);
+                      b.AddBox({0, 0.705f, 0}, {width - 0.1f, 0.03f, depth - 0.1f}, kDarkWood);
+                      b.AddCylinder({0, 0.36f, 0}, 0.05f, 0.7f, kBlack, 10);
+                      b.AddCylinder({0, 0.02f, 0}, std::min(width, depth) * 0.3f, 0.04f, kBlack, 14);
+                      // Salt, pepper and a napkin holder.
+                      b.AddCylinder({-0.06f, 0.8f, 0}, 0.02f, 0.07f, Color::White(), 8);
+                      b.AddCylinder({0.0f, 0.8f, 0}, 0.02f, 0.07f, Color::Hex(0x333333), 8);
+                      b.AddBox({0.08f, 0.81f, 0}, {0.08f, 0.08f, 0.05f}, kSteel);
+                  });
+}
+
+MeshHandle Chair() {
+    return Cached("Chair", [](MeshBuilder& b) {
+        b.AddRoundedBox({0, 0.46f, 0}, {0.42f, 0.07f, 0.42f}, 0.025f, kRed);
+        // The sitter faces +Z; the back is behind them.
+        b.AddRoundedBox({0, 0.8f, -0.19f}, {0.42f, 0.5f, 0.06f}, 0.025f, kRed);
+        for (float x : {-0.17f, 0.17f})
+            for (float z : {-0.17f, 0.17f}) b.AddCylinder({x, 0.22f, z}, 0.018f, 0.44f, kSteel, 6);
+    });
+}
+
+MeshHandle Booth(float width) {
+    return Cached("Booth " + std::to_string(int(width * 100)), [width](MeshBuilder& b) {
+        for (float side : {-1.0f, 1.0f}) {
+            b.AddRoundedBox({0, 0.23f, side * 0.62f}, {width, 0.46f, 0.5f}, 0.04f, Color::Hex(0x8E2A22));
+            b.AddRoundedBox({0, 0.8f, side * 0.84f}, {width, 0.7f, 0.14f}, 0.05f, Color::Hex(0xC8372D));
+            b.AddBox({0, 0.47f, side * 0.6f}, {width - 0.06f, 0.04f, 0.44f}, Color::Hex(0xD9493C));
+        }
+    });
+}
+
+MeshHandle ShelfUnit(int boards) {
+    return Cached("Shelf " + std::to_string(boards), [boards](MeshBuilder& b) {
+        const float height = 0.45f + 0.45f * float(boards);
+        for (float x : {-0.58f, 0.58f}) b.AddBox({x, height * 0.5f, 0}, {0.04f, height, 0.5f}, kDarkSteel);
+        for (int i = 0; i <= boards; ++i)
+            b.AddBox({0, 0.1f + 0.45f * float(i), 0}, {1.16f, 0.03f, 0.48f}, kSteel);
+    });
+}
+
+MeshHandle Bar(float width) {
+    return Cached("Bar " + std::to_string(int(width * 100)), [width](MeshBuilder& b) {
+        b.AddRoundedBox({0, 1.05f, 0}, {width, 0.06f, 0.5f}, 0.02f, kWood);
+        b.AddBox({0, 0.52f, 0.1f}, {width - 0.1f, 1.0f, 0.3f}, kDarkWood);
+    });
+}
+
+MeshHandle Tray() {
+    return Cached("Tray", [](MeshBuilder& b) {
+        b.AddRoundedBox({0, 0.01f, 0}, {0.45f, 0.02f, 0.33f}, 0.008f, kRed);
+        b.AddBox({0.1f, 0.022f, 0.02f}, {0.2f, 0.004f, 0.22f}, Color::Hex(0xF6EBD2));  // paper liner
+    });
+}
+
+MeshHandle Box(const std::string& name, const Vec3& size) {
+    return Cached(name, [size](MeshBuilder& b) { b.AddBox({0, 0, 0}, size, Color::White()); });
+}
+
+}  // namespace props
+
+engine::SceneObject& AddProp(engine::SceneObject& parent, const std::string& name, engine::MeshHandle mesh,
+                             const engine::Vec3& localPosition, float yawDegrees, engine::Material material) {
+    engine::SceneObject& object = engine::Engine::Current().CreateObject(name, &parent);
+    object.GetTransform().SetLocalPosition(localPosition);
+    object.GetTransform().SetLocalRotation(engine::math::Euler(0, yawDegrees, 0));
+    object.AddComponent<engine::MeshRenderer>(mesh, std::move(material));
+    return object;
+}
+
+}  // namespace game

@@ -1,0 +1,302 @@
+#include "game/content/LevelDressingTemplates.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "engine/animation/CharacterRig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/IconService.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/content/CharacterDressing.h"
+#include "game/content/ContentTemplates.h"
+#include "game/content/LevelDressingProps.h"
+#include "game/core/CustomerOrderData.h"
+#include "game/core/ProductData.h"
+#include "game/core/RecordDatabase.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::MeshBuilder;
+using engine::MeshHandle;
+using engine::SceneObject;
+using engine::Vec3;
+
+MeshHandle CachedMesh(const std::string& key, const std::function<void(MeshBuilder&)>& build) {
+    static std::mutex mutex;
+    static std::map<std::string, MeshHandle> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    MeshBuilder builder;
+    build(builder);
+    return cache.emplace(key, builder.BuildHandle("Model " + key)).first->second;
+}
+
+const Color kBun = Color::Hex(0xD9994A);
+const Color kPatty = Color::Hex(0x6B3A1E);
+const Color kCheese = Color::Hex(0xF7C948);
+const Color kLettuce = Color::Hex(0x7BC950);
+const Color kCardboard = Color::Hex(0xC89B62);
+
+// Burgers: bun, fillings and a domed top, about 0.14 across.
+void Burger(MeshBuilder& b, const std::string& id) {
+    float y = 0.0f;
+    auto layer = [&](float radius, float height, const Color& c) {
+        b.AddCylinder({0, y + height * 0.5f, 0}, radius, height, c, 14);
+        y += height;
+    };
+    layer(0.068f, 0.022f, kBun);
+    const Color patty = id == "ChickenCrunch" ? Color::Hex(0xD48A2C)
+                        : id == "VeggieStack" ? Color::Hex(0x5E8F3A)
+                                              : kPatty;
+    const int patties = id == "DoubleCheese" ? 2 : 1;
+    for (int i = 0; i < patties; ++i) {
+        layer(0.07f, 0.02f, patty);
+        if (id != "VeggieStack")
+            b.AddBox({0, y + 0.003f, 0}, {0.1f, 0.006f, 0.1f}, kCheese,
+                     engine::math::Euler(0, 45.0f * float(i), 0));
+        y += 0.006f;
+    }
+    if (id == "BaconSmash")
+        for (float x : {-0.025f, 0.025f})
+            b.AddBox({x, y + 0.004f, 0}, {0.03f, 0.008f, 0.13f}, Color::Hex(0xA33B2A));
+    y += 0.008f;
+    layer(0.072f, 0.008f, kLettuce);
+    if (id == "VeggieStack") layer(0.06f, 0.01f, Color::Hex(0xE23B2E));
+    b.Add(engine::meshes::Sphere(0.07f, 14, 8),
+          glm::scale(glm::translate(engine::Mat4(1), {0, y, 0}), {1, 0.55f, 1}), kBun);
+    b.AddSphere({0.02f, y + 0.036f, 0.02f}, 0.006f, Color::Hex(0xF4E9CF), 4);  // sesame
+    b.AddSphere({-0.025f, y + 0.034f, 0.0f}, 0.006f, Color::Hex(0xF4E9CF), 4);
+}
+
+// Fries and sides in a carton.
+void Side(MeshBuilder& b, const std::string& id) {
+    const Color carton = id == "OnionRings" ? Color::Hex(0x2F6FB5) : Color::Hex(0xD23C2F);
+    b.AddBox({0, 0.05f, 0}, {0.1f, 0.1f, 0.06f}, carton);
+    b.AddBox({0, 0.075f, -0.031f}, {0.05f, 0.03f, 0.002f}, Color::Hex(0xF4B630));
+    if (id == "OnionRings") {
+        for (int i = 0; i < 4; ++i)
+            b.Add(engine::meshes::Cylinder(0.035f, 0.012f, 12),
+                  glm::translate(engine::Mat4(1),
+                                 {-0.03f + 0.02f * float(i), 0.11f + 0.005f * float(i % 2), 0}) *
+                      glm::mat4_cast(engine::math::Euler(90, 0, 15.0f * float(i))),
+                  Color::Hex(0xD9A441));
+        return;
+    }
+    const Color fry = id == "SweetPotatoFries" ? Color::Hex(0xE07A2A)
+                      : id == "CurlyFries"     ? Color::Hex(0xD9A441)
+                                               : Color::Hex(0xF4C542);
+    for (int i = 0; i < 9; ++i) {
+        const float x = -0.04f + 0.01f * float(i);
+        b.AddBox({x, 0.11f + 0.008f * float(i % 3), (i % 2 ? 0.01f : -0.01f)}, {0.011f, 0.07f, 0.011f}, fry,
+                 engine::math::Euler(0, 0, -10.0f + 2.5f * float(i)));
+    }
+}
+
+// Drinks: a cup with a lid and a straw, or a shake with cream on top.
+void Drink(MeshBuilder& b, const std::string& id) {
+    const Color cup = id == "Lemonade"       ? Color::Hex(0xF2D33A)
+                      : id == "OrangeSoda"   ? Color::Hex(0xF08A24)
+                      : id == "VanillaShake" ? Color::Hex(0xF6EBD2)
+                                             : Color::Hex(0xC8372D);
+    b.AddCylinder({0, 0.05f, 0}, 0.04f, 0.1f, cup, 14);
+    b.AddCylinder({0, 0.12f, 0}, 0.047f, 0.06f, cup, 14);
+    b.AddBox({0, 0.085f, -0.044f}, {0.05f, 0.04f, 0.004f}, Color::White());  // label
+    if (id == "VanillaShake") {
+        b.AddSphere({0, 0.16f, 0}, 0.04f, Color::White(), 10);
+        b.AddSphere({0, 0.2f, 0}, 0.012f, Color::Hex(0xC8372D), 6);
+    } else {
+        b.AddCylinder({0, 0.152f, 0}, 0.05f, 0.006f, Color::White(), 14);
+        b.AddCylinder({0.012f, 0.19f, 0}, 0.004f, 0.08f, Color::Hex(0xF2F2F2), 5);
+    }
+}
+
+void AddModel(SceneObject& parent, const char* name, MeshHandle mesh, Vec3 position = Vec3(0)) {
+    SceneObject& model = engine::Engine::Current().CreateObject(name, &parent);
+    model.GetTransform().SetLocalPosition(position);
+    model.AddComponent<engine::MeshRenderer>(mesh, engine::Material{});
+}
+
+void DressProduct(SceneObject& root, const ProductTemplateInfo& info) {
+    const std::string id = info.productId;
+    const MeshHandle mesh = CachedMesh(id, [&](MeshBuilder& b) {
+        if (id.find("Fries") != std::string::npos || id == "OnionRings")
+            Side(b, id);
+        else if (id == "Cola" || id == "Lemonade" || id == "OrangeSoda" || id == "VanillaShake")
+            Drink(b, id);
+        else
+            Burger(b, id);
+    });
+    AddModel(root, "Model", mesh);
+    if (SceneObject* trash = root.FindChild("Trash"))
+        AddModel(*trash, "Crumpled Paper", CachedMesh("Trash", [](MeshBuilder& b) {
+            b.AddSphere({0, 0.03f, 0}, 0.035f, Color::Hex(0xE8E2D4), 6);
+            b.AddSphere({0.03f, 0.02f, 0.01f}, 0.022f, Color::Hex(0xD6CFBE), 5);
+        }));
+}
+
+// Cardboard: a box open at the top, the two lids on their hinges.
+void DressPack(SceneObject& root, float width, float depth, float height) {
+    const std::string key = "Pack " + std::to_string(int(width * 1000)) + "x" +
+                            std::to_string(int(depth * 1000)) + "x" + std::to_string(int(height * 1000));
+    AddModel(root, "Box", CachedMesh(key, [=](MeshBuilder& b) {
+                 const float t = 0.01f;
+                 b.AddBox({0, t * 0.5f, 0}, {width, t, depth}, kCardboard);
+                 b.AddBox({-width * 0.5f, height * 0.5f, 0}, {t, height, depth}, kCardboard);
+                 b.AddBox({width * 0.5f, height * 0.5f, 0}, {t, height, depth}, kCardboard);
+                 b.AddBox({0, height * 0.5f, -depth * 0.5f}, {width, height, t}, kCardboard);
+                 b.AddBox({0, height * 0.5f, depth * 0.5f}, {width, height, t}, kCardboard);
+                 b.AddBox({0, height * 0.55f, -depth * 0.5f - 0.002f}, {width * 0.5f, height * 0.3f, 0.002f},
+                          Color::Hex(0xC8372D));  // printed label
+             }));
+    const MeshHandle lid = CachedMesh(key + " Lid", [=](MeshBuilder& b) {
+        b.AddBox({width * 0.25f, 0.004f, 0}, {width * 0.5f, 0.008f, depth}, Color::Hex(0xB88A55));
+    });
+    if (SceneObject* left = root.FindChild("Left Cover")) AddModel(*left, "Lid", lid);
+    if (SceneObject* right = root.FindChild("Right Cover")) {
+        SceneObject& model = engine::Engine::Current().CreateObject("Lid", right);
+        model.GetTransform().SetLocalRotation(engine::math::Euler(0, 180, 0));
+        model.AddComponent<engine::MeshRenderer>(lid, engine::Material{});
+    }
+}
+
+Vec3 ProductCell(const std::string& id) {
+    if (id.find("Fries") != std::string::npos || id == "OnionRings") return {0.12f, 0, 0.12f};
+    if (id == "Cola" || id == "Lemonade" || id == "OrangeSoda" || id == "VanillaShake")
+        return {0.10f, 0, 0.10f};
+    return {0.16f, 0, 0.16f};
+}
+
+// Places unset seats (or shelf boards) where the piece's model has them.
+void PlaceChild(SceneObject& root, const std::string& name, const Vec3& position, float yaw) {
+    SceneObject* child = root.FindChild(name);
+    if (!child) return;
+    if (glm::length(child->GetTransform().LocalPosition()) < 1e-6f) {
+        child->GetTransform().SetLocalPosition(position);
+        child->GetTransform().SetLocalRotation(engine::math::Euler(0, yaw, 0));
+    }
+}
+
+void DressFurniture(SceneObject& root, const FurnitureTemplateInfo& info) {
+    SceneObject* body = root.FindChild("Body");
+    SceneObject& holder = body ? *body : root;
+    const std::string id = info.furnitureId;
+    struct Seat {
+        Vec3 at;
+        float yaw;  // the way a sitter faces
+    };
+    std::vector<Seat> seats;
+    if (id == "TableForTwo") {
+        AddModel(holder, "Table", props::Table(0.8f, 0.8f));
+        seats = {{{0, 0, -0.62f}, 0}, {{0, 0, 0.62f}, 180}};
+    } else if (id == "FamilyTable") {
+        AddModel(holder, "Table", props::Table(1.4f, 0.9f));
+        seats = {{{-0.35f, 0, -0.72f}, 0},
+                 {{0.35f, 0, -0.72f}, 0},
+                 {{-0.35f, 0, 0.72f}, 180},
+                 {{0.35f, 0, 0.72f}, 180}};
+    } else if (id == "CornerBooth") {
+        AddModel(holder, "Booth", props::Booth(1.4f));
+        AddModel(holder, "Table", props::Table(1.2f, 0.6f));
+        seats = {{{-0.35f, 0, -0.62f}, 0},
+                 {{0.35f, 0, -0.62f}, 0},
+                 {{-0.35f, 0, 0.62f}, 180},
+                 {{0.35f, 0, 0.62f}, 180}};
+    } else if (id == "RooftopBar") {
+        AddModel(holder, "Bar", props::Bar(2.0f));
+        seats = {{{-0.7f, 0, -0.5f}, 0}, {{0, 0, -0.5f}, 0}, {{0.7f, 0, -0.5f}, 0}};
+    } else if (id == "ShelfUnit") {
+        AddModel(holder, "Shelf", props::ShelfUnit(info.shelves));
+        for (int i = 0; i < info.shelves; ++i)
+            PlaceChild(root, "Shelf Board " + std::to_string(i + 1), {0, 0.555f + 0.45f * float(i), 0}, 0);
+    }
+    for (std::size_t i = 0; i < seats.size() && int(i) < info.seats; ++i) {
+        const std::string name = "Seat " + std::to_string(i + 1);
+        PlaceChild(root, name, seats[i].at, seats[i].yaw);
+        if (SceneObject* seat = root.FindChild(name)) {
+            if (id == "CornerBooth") continue;  // the booth's benches are the seats
+            SceneObject& chair = engine::Engine::Current().CreateObject("Chair", seat);
+            // The chair's back is behind the sitter.
+            chair.AddComponent<engine::MeshRenderer>(
+                id == "RooftopBar" ? props::OfficeChair() : props::Chair(), engine::Material{});
+        }
+    }
+}
+
+// Adds looks to a registered template, after its own build.
+void Wrap(engine::Templates& templates, const std::string& name, std::function<void(SceneObject&)> dress) {
+    if (!templates.Extend(name, std::move(dress)))
+        engine::Log::Warning("No template \"" + name + "\" to dress");
+}
+
+}  // namespace
+
+void DressContentTemplates(engine::Engine& engine) {
+    engine::Templates& templates = engine.GetTemplates();
+    for (const ProductTemplateInfo& info : ProductTemplates()) {
+        Wrap(templates, info.productTemplate, [&info](SceneObject& root) { DressProduct(root, info); });
+        const Vec3 cell = ProductCell(info.productId);
+        const float width = cell.x * float(info.packColumns), depth = cell.z * float(info.packRows);
+        Wrap(templates, info.packTemplate,
+             [width, depth](SceneObject& root) { DressPack(root, width, depth, 0.2f); });
+    }
+    Wrap(templates, kTrayTemplate, [](SceneObject& root) { AddModel(root, "Model", props::Tray()); });
+    for (const FurnitureTemplateInfo& info : FurnitureTemplates()) {
+        Wrap(templates, info.furnitureTemplate, [&info](SceneObject& root) { DressFurniture(root, info); });
+        Wrap(templates, info.packTemplate, [](SceneObject& root) { DressPack(root, 0.8f, 0.8f, 0.6f); });
+    }
+}
+
+std::string PortraitKey(unsigned seed) {
+    return "Portrait " + std::to_string(seed);
+}
+
+void RequestContentIcons(engine::Engine& engine, int portraits) {
+    engine::IconService* icons = engine.Service<engine::IconService>();
+    if (!icons) return;
+    engine::IconFraming framing;
+    framing.size = 128;
+    for (const ProductTemplateInfo& info : ProductTemplates())
+        icons->RequestTemplateIcon(info.productId, info.productTemplate, framing);
+    // A menu's icon: its products side by side on a tray.
+    for (const CustomerOrderData* menu : RecordDatabase::Current().CustomerOrderDatas()) {
+        if (!menu) continue;
+        std::vector<std::string> products;
+        for (const ProductData* product : menu->ProductDatas)
+            for (const ProductTemplateInfo& info : ProductTemplates())
+                if (product && product->ID == info.productId) products.push_back(info.productTemplate);
+        icons->RequestIcon(
+            menu->ID,
+            [products](SceneObject& root) {
+                AddModel(root, "Tray", props::Tray());
+                const float step = 0.14f;
+                for (std::size_t i = 0; i < products.size(); ++i)
+                    engine::Engine::Current().Instantiate(
+                        products[i], &root,
+                        Vec3{(float(i) - float(products.size() - 1) * 0.5f) * step, 0.02f, 0});
+            },
+            framing);
+    }
+    engine::IconFraming portrait = framing;
+    portrait.viewDirection = {0.3f, -0.12f, -1.0f};  // from the front: characters face +Z
+    portrait.cropBottom = 0.76f;
+    portrait.padding = 1.0f;
+    portrait.background = Color::Hex(0xF6EBD2);
+    for (int i = 1; i <= portraits; ++i)
+        icons->RequestIcon(
+            PortraitKey(static_cast<unsigned>(i)),
+            [i](SceneObject& root) {
+                engine::CharacterRig::BuildDefaultBones(root);
+                DressCharacter(root, LookFromSeed(static_cast<unsigned>(i)));
+            },
+            portrait);
+}
+
+}  // namespace game

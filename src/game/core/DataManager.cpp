@@ -1,0 +1,92 @@
+#include "game/core/DataManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/persistence/PreferenceStore.h"
+
+namespace game {
+
+bool DataManager::GetFlag(const std::string& key, bool defaultValue) {
+    return engine::Prefs().GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+
+void DataManager::SetFlag(const std::string& key, bool value) {
+    engine::Prefs().SetInt(key, value ? 1 : 0);
+}
+
+bool DataManager::Vibration() {
+    return GetFlag(PlayerPrefKeys::VibrationKey, true);
+}
+void DataManager::SetVibration(bool value) {
+    SetFlag(PlayerPrefKeys::VibrationKey, value);
+}
+
+bool DataManager::Sound() {
+    return GetFlag(PlayerPrefKeys::SoundKey, true);
+}
+void DataManager::SetSound(bool value) {
+    SetFlag(PlayerPrefKeys::SoundKey, value);
+    OnSoundStateChanged.Raise(value);
+}
+
+bool DataManager::Music() {
+    return GetFlag(PlayerPrefKeys::MusicKey, true);
+}
+void DataManager::SetMusic(bool value) {
+    SetFlag(PlayerPrefKeys::MusicKey, value);
+    OnSoundStateChanged.Raise(value);
+}
+
+bool DataManager::IsTutorial() {
+    return GetFlag(PlayerPrefKeys::TutorialKey, true);
+}
+void DataManager::SetIsTutorial(bool value) {
+    SetFlag(PlayerPrefKeys::TutorialKey, value);
+}
+
+bool DataManager::IsTutorialCompleted() {
+    return GetFlag(IsTutorialCompletedKey, false);
+}
+void DataManager::SetIsTutorialCompleted(bool value) {
+    SetFlag(IsTutorialCompletedKey, value);
+}
+
+int DataManager::CurrentLevelIndex() {
+    return engine::Prefs().GetInt(PlayerPrefKeys::CurrentLevelIndexKey, 0);
+}
+void DataManager::SetCurrentLevelIndex(int value) {
+    engine::Prefs().SetInt(PlayerPrefKeys::CurrentLevelIndexKey, value);
+}
+
+float DataManager::Currency() {
+    return engine::Prefs().GetFloat(PlayerPrefKeys::CurrencyKey, kDefaultCurrency);
+}
+void DataManager::SetCurrency(float value) {
+    engine::Prefs().SetFloat(PlayerPrefKeys::CurrencyKey, value);
+    OnCurrencyUpdated.Raise(value);
+}
+
+int DataManager::EnergyCurrency() {
+    return engine::Prefs().GetInt(PlayerPrefKeys::EnergyCurrencyKey, 0);
+}
+void DataManager::SetEnergyCurrency(int value) {
+    engine::Prefs().SetInt(PlayerPrefKeys::EnergyCurrencyKey, value);
+    OnEnergyCurrencyUpdated.Raise(value);
+}
+
+float DataManager::CurrentLevelExp() {
+    return engine::Prefs().GetFloat(PlayerPrefKeys::LevelExpKey, 0.0f);
+}
+void DataManager::SetCurrentLevelExp(float value) {
+    engine::Prefs().SetFloat(PlayerPrefKeys::LevelExpKey, value);
+    OnCurrentLevelExpUpdated.Raise(value);
+}
+
+void DataManager::DeleteAll() {
+    engine::Prefs().DeleteAll();
+}
+
+void DataManager::Save() {
+    engine::Prefs().Flush();
+}
+
+}  // namespace game

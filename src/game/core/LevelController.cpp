@@ -1,0 +1,111 @@
+#include "game/core/LevelController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/persistence/PreferenceStore.h"
+#include "game/core/FurnitureData.h"
+#include "game/core/GlobalScriptableObjectsManager.h"
+#include "game/core/SaveRecords.h"
+#include "game/core/SavedKeys.h"
+#include "game/furniture/Furniture.h"
+#include "game/restaurant/CashierLine.h"
+#include "game/restaurant/ServiceLine.h"
+
+namespace game {
+
+std::string LevelController::FurnitureSaveKey() const {
+    return id + SavedKeys::FurnitureSaveSuffix;
+}
+
+LevelController* LevelController::Initialize() {
+    if (_initialized) return this;
+    _initialized = true;
+    [[maybe_unused]] const engine::SceneObject& root = Owner();
+
+    // 1. Lines, spots, tables and shelves, in hierarchy order.
+    Collect(root, _cashierLines);
+    Collect(root, _serviceLines);
+    // (slot: cooking spots)   Collect(root, _cookingSpots);
+    // (slot: service spots)   Collect(root, _serviceSpots);
+    // (slot: tables)          Collect(root, _tables);
+    // (slot: shelves)         Collect(root, _productsShelves);
+
+    // 2. Shelves take their numbers and load their products.
+    // (slot: shelves) for (i, shelf): shelf->Initialize(ShelfId(i));
+
+    // 3. Menu banners.
+    // (slot: menu banners)    Collect(root, _menuBanners);
+
+    // 4. The level's own pieces are never written to the furniture save.
+    _initialFurniture = furniture;
+
+    // 5. Service spots load their waiting orders and re-create those customers.
+    // (slot: service spots) for (spot): spot->Initialize();
+    return this;
+}
+
+void LevelController::OnFirstFrame() {
+    for (std::size_t i = 0; i < furniture.size(); ++i)
+        if (Furniture* piece = furniture[i].Get()) piece->Initialize(FurnitureId(i));
+    LoadFurniture();
+}
+
+bool LevelController::IsInitialFurniture(const Furniture* piece) const {
+    for (const auto& initial : _initialFurniture)
+        if (initial.Is(piece)) return true;
+    return false;
+}
+
+void LevelController::LoadFurniture() {
+    const std::string text = engine::Prefs().GetString(FurnitureSaveKey(), "");
+    if (auto save = ParseFurnitureSave(text, FurnitureSaveKey())) {
+        GlobalScriptableObjectsManager* catalogue = GlobalScriptableObjectsManager::Instance();
+        for (const std::string& furnitureId : save->FurnitureIDs) {
+            FurnitureData* data = catalogue ? catalogue->FindFurnitureData(furnitureId) : nullptr;
+            if (!data) continue;  // a record that no longer exists is skipped
+            engine::SceneObject* copy = engine::Instantiate(data->Prefab, &Owner());
+            Furniture* piece = copy ? copy->Get<Furniture>() : nullptr;
+            if (!piece) {
+                engine::Log::Error("Furniture template \"" + data->Prefab + "\" of " + data->ID +
+                                       " has no Furniture; it is skipped",
+                                   Name());
+                if (copy) engine::DestroyNow(copy);
+                continue;
+            }
+            NewFurnitureAdded(*piece);
+        }
+    }
+    _isFurnitureLoaded = true;
+}
+
+void LevelController::NewFurnitureAdded(Furniture& piece) {
+    piece.Initialize(FurnitureId(furniture.size()));
+    furniture.emplace_back(&piece);
+    SaveFurniture();
+
+    // Shelves of the piece join the shelf list after the level's own, and load their products.
+    // (slot: shelves) for each ProductsShelf among the piece's active descendants:
+    //     shelf->Initialize(ShelfId(_productsShelves.size())); _productsShelves.emplace_back(shelf);
+
+    // Tables of the piece seat customers; a table bought after loading calls the first customers in.
+    // (slot: tables) Collect(piece.Owner(), _tables) and, when one was added and _isFurnitureLoaded,
+    //     GameManager::Instance()->customersManager->SpawnInitialCustomers();
+}
+
+void LevelController::SaveFurniture() {
+    if (!_isFurnitureLoaded) return;
+    FurnitureSave save;
+    for (const auto& ref : furniture) {
+        const Furniture* piece = ref.Get();
+        if (!piece || IsInitialFurniture(piece)) continue;
+        if (!piece->data) {
+            engine::Log::Warning(
+                "Added furniture " + piece->Owner().Name() + " has no record and is not saved", Name());
+            continue;
+        }
+        save.FurnitureIDs.push_back(piece->data->ID);
+    }
+    engine::Prefs().SetString(FurnitureSaveKey(), ToSaveText(save));
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "game/behaviours/Character.h"
+
+namespace engine {
+class CharacterController;
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class PlayerInterarctionManager;
+class PlayerObjectHoldManager;
+class PlayerProductsPackManager;
+class PlayerFurniturePackManager;
+class PlayerFurniturePlacementManager;
+class DesktopPlayerInputManager;
+class MobilePlayerInputManager;
+
+// The first-person player: the character the person at the screen walks and looks with. Both control
+// schemes feed the same four input values, read from the scheme chosen by the game manager.
+class Player : public Character {
+public:
+    // Action managers (scene configuration; set once those systems exist).
+    engine::Ref<game::PlayerInterarctionManager> PlayerInterarctionManager;
+    engine::Ref<game::PlayerObjectHoldManager> PlayerObjectHoldManager;
+    engine::Ref<game::PlayerProductsPackManager> PlayerProductsPackManager;
+    engine::Ref<game::PlayerFurniturePackManager> PlayerFurniturePackManager;
+    engine::Ref<game::PlayerFurniturePlacementManager> PlayerFurniturePlacementManager;
+    engine::Ref<engine::SceneObject> cameraForwardPoint;
+    engine::Ref<DesktopPlayerInputManager> desktopPlayerInputManager;
+    engine::Ref<MobilePlayerInputManager> mobilePlayerInputManager;
+
+    bool IsCanMove() const override;
+    void SetIsCanMove(bool value) override;
+    void Initialize(const std::string& newId) override;
+
+    float VerticalInput() const;
+    float HorizontalInput() const;
+    float MouseXInput() const;
+    float MouseYInput() const;
+    engine::Transform* CameraForwardPoint() const;
+    bool IsMobileScheme() const { return _isMobile; }
+
+    // The interaction dot of the on-screen aim, shown while the player can move (the interaction UI
+    // registers it).
+    void SetInteractionDot(engine::SceneObject* dot) { _interactionDot = dot; }
+
+    // Raised after every write of IsCanMove with the new value.
+    engine::Event<bool> OnIsCanMoveChanged;
+
+private:
+    engine::Ref<engine::CharacterController> _characterController;
+    bool _characterControllerLooked = false;
+    bool _isMobile = false;
+    engine::Ref<engine::SceneObject> _interactionDot;
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class CharacterController;
+}
+
+namespace game {
+
+class Player;
+
+// Walking, gravity, the ground check and jumping, shared by both schemes' movement controllers.
+class PlayerMovementController : public engine::Component {
+public:
+    engine::Ref<Player> player;
+    engine::Ref<engine::CharacterController> characterController;
+    float movementSpeed = 10.0f;
+    float gravityValue = -9.81f;
+    engine::LayerMask groundLayer = engine::AllLayers;
+    float groundCheckRadius = 0.4f;
+    float jumpHeight = 3.0f;
+
+    bool IsGrounded() const { return _isGrounded; }
+    engine::Vec3 Velocity() const { return _velocity; }
+
+    void Update() override;
+    // One step with the frame time given (tests drive it directly).
+    void Step(float dt);
+
+protected:
+    bool _isGrounded = false;
+    engine::Vec3 _velocity{0};
+};
+
+class DesktopPlayerMovementController : public PlayerMovementController {};
+class MobilePlayerMovementController : public PlayerMovementController {};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Object.h"
+#include "game/restaurant/CharacterLine.h"
+
+namespace game {
+
+class CashierGameplayManager;
+
+// The queue at the cashier desk. When someone leaves, everyone still in it walks on to their new
+// place ("InteractWithCashierLineBehaviour" is started again on each, front to back).
+class CashierLine : public CharacterLine {
+public:
+    engine::Ref<CashierGameplayManager> cashierGameplayManager;
+    CashierGameplayManager* GetCashierGameplayManager() const { return cashierGameplayManager.Get(); }
+
+    // The cashier's side of the line: whether the player is at the desk, and the desk screen's
+    // no-more-customer notice. Set by the cashier when it is built; without it both are skipped.
+    std::function<bool()> isPlayerInCashierMode;
+    std::function<void(bool)> changeStatusOfNoMoreCustomerInfoObject;
+
+    void ACharacterAssignedToLine(Character& character) override;
+    void ACharacterLeavedFromLine(Character& character) override;
+};
+
+}  // namespace game

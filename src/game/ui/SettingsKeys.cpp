@@ -1,0 +1,72 @@
+#include "game/ui/SettingsKeys.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/persistence/PreferenceStore.h"
+
+namespace game {
+namespace {
+
+float ReadClamped(const std::string& key, float fallback, float lo, float hi) {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine) return fallback;
+    const float v = engine->Prefs().GetFloat(key, fallback);
+    if (!std::isfinite(v)) return fallback;
+    return std::clamp(v, lo, hi);
+}
+
+void WriteClamped(const std::string& key, float value, float fallback, float lo, float hi) {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine) return;
+    if (!std::isfinite(value)) {
+        engine::Log::Warning("Setting " + key + " refused a value that is not a number; the default is kept");
+        value = fallback;
+    }
+    engine->Prefs().SetFloat(key, std::clamp(value, lo, hi));
+    SettingsKeys::OnSettingChanged.Raise(key);
+}
+
+}  // namespace
+
+float SettingsKeys::MouseSensitivity() {
+    return ReadClamped(MouseSensitivityKey, kDefaultMouseSensitivity, kMinMouseSensitivity,
+                       kMaxMouseSensitivity);
+}
+
+float SettingsKeys::FieldOfView() {
+    return ReadClamped(FieldOfViewKey, kDefaultFieldOfView, kMinFieldOfView, kMaxFieldOfView);
+}
+
+bool SettingsKeys::Fullscreen() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    return engine && engine->Prefs().GetInt(FullscreenKey, kDefaultFullscreen) == 1;
+}
+
+float SettingsKeys::Volume() {
+    return ReadClamped(VolumeKey, kDefaultVolume, 0.0f, 1.0f);
+}
+
+void SettingsKeys::SetMouseSensitivity(float value) {
+    WriteClamped(MouseSensitivityKey, value, kDefaultMouseSensitivity, kMinMouseSensitivity,
+                 kMaxMouseSensitivity);
+}
+
+void SettingsKeys::SetFieldOfView(float value) {
+    WriteClamped(FieldOfViewKey, value, kDefaultFieldOfView, kMinFieldOfView, kMaxFieldOfView);
+}
+
+void SettingsKeys::SetFullscreen(bool value) {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine) return;
+    engine->Prefs().SetInt(FullscreenKey, value ? 1 : 0);
+    OnSettingChanged.Raise(FullscreenKey);
+}
+
+void SettingsKeys::SetVolume(float value) {
+    WriteClamped(VolumeKey, value, kDefaultVolume, 0.0f, 1.0f);
+}
+
+}  // namespace game

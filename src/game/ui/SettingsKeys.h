@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace game {
+
+// The player's own display and control settings of the settings panel and the pause menu, beyond the
+// sound, music and vibration flags. Each is kept in the preference store under its own key; a missing or
+// out-of-range value reads as the default (clamped into the range).
+struct SettingsKeys {
+    // Degrees of turn per unit of mouse movement, for the desktop camera.
+    static inline const std::string MouseSensitivityKey = "MouseSensitivity";
+    static constexpr float kDefaultMouseSensitivity = 90.0f;
+    static constexpr float kMinMouseSensitivity = 20.0f;
+    static constexpr float kMaxMouseSensitivity = 250.0f;
+
+    // Vertical field of view of the first-person camera, in degrees.
+    static inline const std::string FieldOfViewKey = "FieldOfView";
+    static constexpr float kDefaultFieldOfView = 65.0f;
+    static constexpr float kMinFieldOfView = 50.0f;
+    static constexpr float kMaxFieldOfView = 100.0f;
+
+    // The window fills the screen (1) or not (0).
+    static inline const std::string FullscreenKey = "Fullscreen";
+    static constexpr int kDefaultFullscreen = 0;
+
+    // Overall loudness, 0..1, on top of the sound and music switches.
+    static inline const std::string VolumeKey = "Volume";
+    static constexpr float kDefaultVolume = 1.0f;
+
+    // Reads, clamped into range (a broken value falls back to the default).
+    static float MouseSensitivity();
+    static float FieldOfView();
+    static bool Fullscreen();
+    static float Volume();
+    // Writes, clamped, then raises OnSettingChanged with the key.
+    static void SetMouseSensitivity(float value);
+    static void SetFieldOfView(float value);
+    static void SetFullscreen(bool value);
+    static void SetVolume(float value);
+
+    // Raised after one of the settings above was written; listeners (the camera, the audio) re-read it.
+    static inline engine::Event<const std::string&> OnSettingChanged;
+};
+
+}  // namespace game

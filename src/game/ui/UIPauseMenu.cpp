@@ -1,0 +1,62 @@
+#include "game/ui/UIPauseMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISettings.h"
+
+namespace game {
+
+void UIPauseMenu::Open() {
+    if (_open) return;
+    _open = true;
+    _timeScaleBefore = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+    if (engine::SceneObject* p = panel.Get()) p->SetActive(true);
+}
+
+void UIPauseMenu::Close() {
+    if (!_open) return;
+    _open = false;
+    engine::Time::SetTimeScale(_timeScaleBefore > 0 ? _timeScaleBefore : 1);
+    if (engine::SceneObject* p = panel.Get()) p->SetActive(false);
+    if (UIManager* ui = UIManager::ExistingInstance())
+        if (UISettings* s = ui->settings.Get()) s->Owner().SetActive(false);
+}
+
+void UIPauseMenu::OnClickSettings() {
+    if (UIManager* ui = UIManager::ExistingInstance()) ui->OpenSettings();
+}
+
+void UIPauseMenu::OnClickQuit() {
+    engine::Application::Quit();
+}
+
+void UIPauseMenu::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current(); ui && ui->IsTypingInUI()) return;
+    UIManager* manager = UIManager::ExistingInstance();
+    UISettings* settings = manager ? manager->settings.Get() : nullptr;
+    if (settings && settings->Owner().IsActiveSelf()) {
+        settings->Owner().SetActive(false);
+        return;
+    }
+    if (_open) {
+        Close();
+        return;
+    }
+    GameManager* game = GameManager::ExistingInstance();
+    if (game && game->GameState() == GameState::Gameplay) Open();
+}
+
+void UIPauseMenu::OnDestroy() {
+    // Leaving the scene while paused must not leave the game stopped.
+    if (_open) engine::Time::SetTimeScale(_timeScaleBefore > 0 ? _timeScaleBefore : 1);
+    _open = false;
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+class Slider;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class ToggleButton;
+
+// The settings panel: sound, music and vibration switches and the touch turn sensitivity, plus the
+// player's display and control settings (mouse sensitivity, field of view, fullscreen, volume), each
+// kept under its own key (SettingsKeys).
+class UISettings : public engine::Component {
+public:
+    engine::Ref<ToggleButton> hapticToggle;
+    engine::Ref<ToggleButton> soundToggle;
+    engine::Ref<ToggleButton> musicToggle;
+    engine::Ref<engine::ui::Slider> turnSensitivitySlider;
+
+    engine::Ref<engine::ui::Slider> mouseSensitivitySlider;
+    engine::Ref<engine::ui::Slider> fieldOfViewSlider;
+    engine::Ref<ToggleButton> fullscreenToggle;
+    engine::Ref<engine::ui::Slider> volumeSlider;
+    engine::Ref<engine::ui::Text> mouseSensitivityValueText;
+    engine::Ref<engine::ui::Text> fieldOfViewValueText;
+    engine::Ref<engine::ui::Text> volumeValueText;
+    engine::Ref<engine::ui::Text> turnSensitivityValueText;
+
+    void OnFirstFrame() override;
+    void OnEnable() override;
+
+    void OnSoundToggled(bool value);
+    void OnMusicToggled(bool value);
+    void OnHapticToggled(bool value);
+    void OnTurnSensitivitySliderValueChanged(float value);
+
+    void OnMouseSensitivityChanged(float value);
+    void OnFieldOfViewChanged(float value);
+    void OnFullscreenToggled(bool value);
+    void OnVolumeChanged(float value);
+    void OnClickClose();
+
+    // Puts the saved volume on the mixer's master group (0..1 as decibels).
+    static void ApplyVolume(float volume);
+    static float VolumeToDecibels(float volume);
+
+private:
+    void ShowExtraSettings();
+    void UpdateValueTexts();
+};
+
+}  // namespace game

@@ -1,0 +1,273 @@
+// Navigation on Recast/Detour: the mesh from static geometry, sampling, paths, carving obstacles,
+// agents and their right of way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+float PathLength(const std::vector<Vec3>& corners) {
+    float total = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) total += glm::distance(corners[i - 1], corners[i]);
+    return total;
+}
+
+class NavigationTest : public testing_support::EngineTest {
+protected:
+    NavigationTest() {
+        _nav = &E().AddService(std::make_unique<NavigationWorld>());
+        _nav->settings.workerThreads = 2;
+    }
+
+    // A 20 x 20 room split at z = 0 by a wall with a 2-unit gap at x in [-1, 1]; a counter block
+    // stands at x = 6; the part with z > 5 is area 1.
+    SceneObject& Room() {
+        SceneObject& level = E().CreateObject("level");
+        level.SetActive(false);
+        auto box = [&](const char* name, Vec3 c, Vec3 size, NavigationRole role, int area = 0) {
+            SceneObject& o = E().CreateObject(name, &level);
+            o.GetTransform().SetPosition(c);
+            auto& b = o.AddComponent<BoxCollider>();
+            b.size = size;
+            b.navigation = role;
+            b.navigationArea = area;
+        };
+        box("floor", {0, -0.1f, -2.5f}, {20, 0.2f, 15}, NavigationRole::Walkable);
+        box("back floor", {0, -0.1f, 7.5f}, {20, 0.2f, 5}, NavigationRole::Walkable, 1);
+        box("wall left", {-5.5f, 1.5f, 0}, {9, 3, 0.2f}, NavigationRole::Blocking);
+        box("wall right", {5.5f, 1.5f, 0}, {9, 3, 0.2f}, NavigationRole::Blocking);
+        box("counter", {6, 0.5f, -5}, {2, 1, 2}, NavigationRole::Blocking);
+        level.AddComponent<NavMeshSurface>();
+        level.SetActive(true);
+        return level;
+    }
+
+    NavAgent& Agent(const char* name, const Vec3& at, int priority = 50) {
+        SceneObject& o = E().CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        auto& agent = o.AddComponent<NavAgent>();
+        agent.avoidancePriority = priority;
+        agent.speed = 3;
+        return agent;
+    }
+
+    NavigationWorld* _nav;
+};
+
+TEST_F(NavigationTest, TheLevelBuildsAMeshWithinItsBounds) {
+    Room();
+    ASSERT_TRUE(_nav->HasMesh());
+    EXPECT_GT(_nav->LastBuild().polygons, 0);
+    NavMeshHit hit;
+    ASSERT_TRUE(_nav->SamplePosition({3, 0.5f, -3}, hit, 1.0f));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.1f) << "on the floor top";
+    EXPECT_NEAR(hit.position.x, 3.0f, 0.05f);
+    EXPECT_FALSE(_nav->SamplePosition({3, 5, -3}, hit, 1.0f)) << "too far above";
+    EXPECT_FALSE(_nav->SamplePosition({30, 0, 0}, hit, 1.0f)) << "outside the room";
+}
+
+TEST_F(NavigationTest, BlockingBoxesAreNeitherWalkedOnNorInsideAndAreKeptClearOf) {
+    Room();
+    NavMeshHit hit;
+    EXPECT_FALSE(_nav->SamplePosition({6, 1.0f, -5}, hit, 0.3f)) << "the counter top is not walkable";
+    EXPECT_FALSE(_nav->SamplePosition({6, 0.0f, -5}, hit, 0.5f)) << "nor its inside";
+    ASSERT_TRUE(_nav->SamplePosition({6, 0.0f, -5}, hit, 3.0f));
+    EXPECT_GE(std::max(std::fabs(hit.position.x - 6), std::fabs(hit.position.z + 5)), 1.0f + 0.3f)
+        << "the nearest point keeps an agent's radius from the counter";
+}
+
+TEST_F(NavigationTest, PathsGoThroughTheGapAndAreasCanBeExcluded) {
+    Room();
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(_nav->CalculatePath({-6, 0, -3}, {-6, 0, 3}, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_GT(PathLength(corners), 12.0f) << "around through the gap";
+    bool throughGap = false;
+    for (const Vec3& c : corners) throughGap |= std::fabs(c.x) < 1.0f && std::fabs(c.z) < 0.5f;
+    EXPECT_TRUE(throughGap);
+
+    EXPECT_TRUE(_nav->CalculatePath({0, 0, -3}, {0, 0, 8}, corners));
+    EXPECT_FALSE(_nav->CalculatePath({0, 0, -3}, {0, 0, 8}, corners, 1u << 0)) << "area 1 excluded";
+    NavMeshHit hit;
+    EXPECT_TRUE(_nav->SamplePosition({0, 0, 8}, hit, 0.5f));
+    EXPECT_EQ(hit.area, 1);
+}
+
+TEST_F(NavigationTest, ACarvedObstacleChangesThePathAndRemovingItRestoresIt) {
+    Room();
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(_nav->CalculatePath({0, 0, -3}, {0, 0, 3}, corners));
+    const float open = PathLength(corners);
+    EXPECT_NEAR(open, 6.0f, 0.2f);
+
+    SceneObject& table = E().CreateObject("table");
+    table.GetTransform().SetPosition({0, 0.4f, 0});
+    table.AddComponent<NavObstacle>().size = {2.2f, 0.8f, 1};
+    Frames(1);
+    EXPECT_FALSE(_nav->CalculatePath({0, 0, -3}, {0, 0, 3}, corners)) << "the gap is closed";
+
+    table.GetTransform().SetPosition({0, 0.4f, -5});
+    Frames(1);
+    ASSERT_TRUE(_nav->CalculatePath({0, 0, -3}, {0, 0, 3}, corners)) << "moved away, it carves elsewhere";
+    EXPECT_NEAR(PathLength(corners), open, 0.2f);
+    ASSERT_TRUE(_nav->CalculatePath({0, 0, -7}, {0, 0, -3}, corners));
+    EXPECT_GT(PathLength(corners), 4.5f) << "a detour around its new place";
+}
+
+TEST_F(NavigationTest, TurnedObstaclesCarveTheirOwnFootprint) {
+    Room();
+    SceneObject& bench = E().CreateObject("bench");
+    bench.GetTransform().SetPosition({-5, 0.4f, -5});
+    bench.AddComponent<NavObstacle>().size = {6, 0.8f, 0.5f};
+    Frames(1);
+    NavMeshHit hit;
+    EXPECT_FALSE(_nav->SamplePosition({-7.5f, 0, -5}, hit, 0.1f)) << "along its length";
+    EXPECT_TRUE(_nav->SamplePosition({-5, 0, -7.5f}, hit, 0.1f));
+    bench.GetTransform().SetEulerAngles({0, 90, 0});
+    Frames(1);
+    EXPECT_TRUE(_nav->SamplePosition({-7.5f, 0, -5}, hit, 0.1f));
+    EXPECT_FALSE(_nav->SamplePosition({-5, 0, -7.5f}, hit, 0.1f)) << "turned a quarter";
+}
+
+TEST_F(NavigationTest, AnAgentWalksToItsDestinationAndStopsThere) {
+    Room();
+    NavAgent& agent = Agent("walker", {-6, 0, -3});
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({-6, 0, 3}));
+    EXPECT_TRUE(agent.PathPending());
+    Frames(1);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_GT(agent.RemainingDistance(), 12.0f);
+    RunFor(8);
+    const Vec3 p = agent.GetTransform().Position();
+    EXPECT_LT(glm::distance(Vec3(p.x, 0, p.z), Vec3(-6, 0, 3)), 0.1f);
+    EXPECT_LT(glm::length(agent.Velocity()), 0.05f);
+    const Vec3 lastLeg = glm::normalize(Vec3(-6, 0, 3) - Vec3(-0.35f, 0, 0.35f));
+    EXPECT_GT(glm::dot(agent.GetTransform().Forward(), lastLeg), 0.95f) << "it faces its last motion";
+}
+
+TEST_F(NavigationTest, StoppingKeepsThePathAndResettingDropsIt) {
+    Room();
+    NavAgent& agent = Agent("walker", {-6, 0, -6});
+    agent.SetDestination({6, 0, -8});
+    RunFor(0.5);
+    agent.SetIsStopped(true);
+    RunFor(1);
+    const Vec3 held = agent.GetTransform().Position();
+    RunFor(0.5);
+    EXPECT_LT(glm::distance(held, agent.GetTransform().Position()), 0.01f);
+    EXPECT_TRUE(agent.HasPath());
+    agent.SetIsStopped(false);
+    RunFor(0.5);
+    EXPECT_GT(glm::distance(held, agent.GetTransform().Position()), 0.5f);
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.RemainingDistance(), 0.0f);
+}
+
+TEST_F(NavigationTest, MovingTheTransformPutsTheAgentThereAndRotationCanBeLeftAlone) {
+    Room();
+    NavAgent& agent = Agent("walker", {-6, 0, -6});
+    agent.updateRotation = false;
+    const Quat facing = math::Euler(0, 33, 0);
+    agent.GetTransform().SetRotation(facing);
+    agent.GetTransform().SetPosition({4, 0, -8});
+    Frames(1);
+    EXPECT_NEAR(agent.GetTransform().Position().x, 4, 0.01f);
+    agent.SetDestination({-4, 0, -8});
+    RunFor(1);
+    EXPECT_LT(agent.GetTransform().Position().x, 3);
+    EXPECT_NEAR(glm::dot(agent.GetTransform().Rotation(), facing), 1.0f, 1e-4f);
+}
+
+// Lower priority numbers keep right of way: the other agent dodges and makes room alone; equal
+// numbers share the dodging.
+struct RightOfWayCase {
+    int keeper;
+    int walker;
+};
+
+class RightOfWayTest : public NavigationTest, public testing::WithParamInterface<RightOfWayCase> {};
+
+TEST_P(RightOfWayTest, HeadOnWalkersDodgeByPriority) {
+    const auto c = GetParam();
+    Room();
+    NavAgent& keeper = Agent("keeper", {-8, 0, -8}, c.keeper);
+    NavAgent& walker = Agent("walker", {8, 0, -8.05f}, c.walker);
+    Frames(1);
+    keeper.SetDestination({8, 0, -8});
+    walker.SetDestination({-8, 0, -8});
+    float keeperSway = 0, walkerSway = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+        Frames(1);
+        keeperSway = std::max(keeperSway, std::fabs(keeper.GetTransform().Position().z + 8));
+        walkerSway = std::max(walkerSway, std::fabs(walker.GetTransform().Position().z + 8));
+    }
+    EXPECT_GT(keeper.GetTransform().Position().x, 7.5f);
+    EXPECT_LT(walker.GetTransform().Position().x, -7.5f);
+    if (c.walker >= c.keeper)
+        EXPECT_GT(walkerSway, 0.1f);
+    else
+        EXPECT_LT(walkerSway, 0.06f) << "it started 0.05 off the line";
+    if (c.keeper >= c.walker)
+        EXPECT_GT(keeperSway, 0.1f);
+    else
+        EXPECT_LT(keeperSway, 0.01f);
+}
+
+TEST_P(RightOfWayTest, AStandingAgentIsWalkedAroundAndNeverPushed) {
+    const auto c = GetParam();
+    Room();
+    NavAgent& keeper = Agent("keeper", {-3, 0, -5}, c.keeper);
+    NavAgent& walker = Agent("walker", {-7, 0, -5}, c.walker);
+    Frames(1);
+    walker.SetDestination({1, 0, -5});  // straight through the keeper's place
+    float closest = 100;
+    for (int i = 0; i < 60 * 4; ++i) {
+        Frames(1);
+        closest = std::min(closest, glm::distance(keeper.GetTransform().Position(), walker.GetTransform().Position()));
+    }
+    EXPECT_LT(glm::distance(keeper.GetTransform().Position(), Vec3(-3, 0, -5)), 0.01f);
+    EXPECT_GT(closest, 0.6f) << "the walker went around, whatever the numbers";
+    EXPECT_GT(walker.GetTransform().Position().x, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Priorities, RightOfWayTest,
+                         testing::Values(RightOfWayCase{50, 51}, RightOfWayCase{10, 99},
+                                         RightOfWayCase{50, 50}, RightOfWayCase{60, 50}));
+
+TEST_F(NavigationTest, AgentsAddedBeforeTheMeshJoinItOnceBuilt) {
+    NavAgent& early = Agent("early", {-6, 0, -3});
+    EXPECT_FALSE(early.IsOnNavMesh());
+    EXPECT_FALSE(early.SetDestination({-6, 0, -8}));
+    Room();
+    EXPECT_TRUE(early.IsOnNavMesh());
+    RunFor(3);
+    EXPECT_NEAR(early.GetTransform().Position().z, -8, 0.1f) << "the destination asked for early is kept";
+}
+
+TEST_F(NavigationTest, WithoutASurfaceASceneBuildsFromItsStaticColliders) {
+    E().Scenes().Register("Yard", [](Scene& scene) {
+        SceneObject& floor = scene.CreateObject("floor");
+        floor.AddComponent<BoxCollider>().size = {10, 0.2f, 10};
+        floor.GetTransform().SetPosition({0, -0.1f, 0});
+    });
+    E().LoadSceneNow("Yard");
+    EXPECT_TRUE(_nav->HasMesh());
+    EXPECT_TRUE(_nav->SamplePosition({1, 0, 1}, 0.5f).has_value());
+}
+
+}  // namespace
