@@ -6,10 +6,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/Platform.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
-#include "app/Platform.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
@@ -120,7 +120,8 @@ int GameApp::Run() {
             const double period = 1.0 / (fps > 0 ? fps : 60);
             next += std::chrono::microseconds(static_cast<long>(period * 1e6));
             const auto now = std::chrono::steady_clock::now();
-            if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not race to catch up
+            if (next < now - std::chrono::milliseconds(100))
+                next = now;  // after a stall, do not race to catch up
             std::this_thread::sleep_until(next);
         }
     }

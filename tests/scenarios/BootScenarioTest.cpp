@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelController.h"
+#include "game/furniture/Furniture.h"
 
 namespace fs = std::filesystem;
 
@@ -149,6 +151,28 @@ TEST_F(BootScenarioTest, UnreadableStoreTextsDoNotStopTheBoot) {
     for (int i = 0; i < 120; ++i) ASSERT_TRUE(second.Step());
     EXPECT_EQ(second.Automation().Dump()["gameState"], "Gameplay");
     second.Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+class LevelFurnitureTest : public BootScenarioTest {};
+
+TEST_F(LevelFurnitureTest, TheLevelsOwnTablesTakeTheFirstFurnitureNumbersAndStayOutOfTheSave) {
+    app::GameApp game(Headless());
+    ASSERT_TRUE(game.Boot());
+    for (int i = 0; i < 120; ++i) ASSERT_TRUE(game.Step());
+    auto* level = engine::FindFirst<game::LevelController>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->IsFurnitureLoaded());
+    ASSERT_EQ(level->furniture.size(), 3u);
+    for (std::size_t i = 0; i < level->furniture.size(); ++i) {
+        ASSERT_TRUE(level->furniture[i]);
+        EXPECT_EQ(level->furniture[i]->Id(), "Furniture" + std::to_string(i));
+    }
+    level->SaveFurniture();
+    EXPECT_EQ(engine::Prefs().GetString(level->id + "_FurnitureSave"), R"({"FurnitureIDs":[]})");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ public:
     bool autoBraking = true;
     float radius = 0.35f;
     float height = 1.8f;
-    float baseOffset = 0.0f;     // height of the object above the mesh
+    float baseOffset = 0.0f;  // height of the object above the mesh
     // 0..99, lower keeps right of way: it neither steers around nor gets pushed by agents with a
     // higher number. Standing agents are walked around by everyone.
     int avoidancePriority = 50;

@@ -60,7 +60,7 @@ bool IsTriggerCollider(const Collider& c) {
 }  // namespace
 
 // One collision object of the world: a collider on its own, or a rigid body with its colliders.
-struct MeshData {
+struct PhysicsMeshData {
     std::vector<btVector3> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
@@ -73,7 +73,7 @@ struct PhysicsEntry {
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    std::vector<std::unique_ptr<MeshData>> meshes;
+    std::vector<std::unique_ptr<PhysicsMeshData>> meshes;
     // What was last pushed into the world, to notice changes.
     unsigned version = ~0u;
     Vec3 scale{1};
@@ -97,6 +97,7 @@ struct PhysicsEntry {
     }
 };
 
+namespace {
 // Only pairs with a simulated body are kept in the world: static and kinematic things never need
 // contacts with each other (trigger areas, queries and the character controller test on their own).
 struct PairFilter : btOverlapFilterCallback {
@@ -109,6 +110,7 @@ struct PairFilter : btOverlapFilterCallback {
         return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
     }
 };
+}  // namespace
 
 struct PhysicsWorld::Impl {
     Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
@@ -148,7 +150,7 @@ struct PhysicsWorld::Impl {
 namespace {
 
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& s, const Vec3& scale,
-                                             std::vector<std::unique_ptr<MeshData>>& meshes) {
+                                             std::vector<std::unique_ptr<PhysicsMeshData>>& meshes) {
     const Vec3 a = glm::abs(scale);
     switch (s.kind) {
         case ColliderShape::Kind::Box: {
@@ -173,7 +175,7 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& s, const Vec3&
         }
         case ColliderShape::Kind::Mesh: {
             if (!s.vertices || !s.indices || s.indices->size() < 3 || s.vertices->empty()) return nullptr;
-            auto mesh = std::make_unique<MeshData>();
+            auto mesh = std::make_unique<PhysicsMeshData>();
             mesh->vertices.reserve(s.vertices->size());
             for (const Vec3& v : *s.vertices) mesh->vertices.push_back(ToBt(v * scale));
             const int vertexCount = static_cast<int>(s.vertices->size());
@@ -986,8 +988,9 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
         ray.exclude = &cc;
         world.rayTest(ToBt(ray.from), ToBt(ray.to), ray);
         if (ray.hits.empty()) return false;
-        const auto nearest = std::min_element(ray.hits.begin(), ray.hits.end(),
-                                              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        const auto nearest = std::min_element(
+            ray.hits.begin(), ray.hits.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
         return nearest->normal.y >= minWalkableY;
     };
 
@@ -1085,7 +1088,8 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
             if (s.hit) {
                 pos.y -= std::max(0.0f, std::min(drop, s.distance - skin));
                 if (s.distance - skin <= drop + 1e-3f) {
-                    if (s.normal.y >= minWalkableY || (s.point.y <= feet + cc.stepOffset + 1e-3f && EdgeOfGround(s))) {
+                    if (s.normal.y >= minWalkableY ||
+                        (s.point.y <= feet + cc.stepOffset + 1e-3f && EdgeOfGround(s))) {
                         grounded = true;
                         flags |= CollisionBelow;
                     } else {
@@ -1112,4 +1116,3 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
 }
 
 }  // namespace engine
-

@@ -14,6 +14,7 @@
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
+#include "game/furniture/Furniture.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
 
@@ -193,6 +194,30 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
     ForEach(data, "markers", [&](const engine::Json& item) { level.Marker(item); });
     ForEach(data, "lines", [&](const engine::Json& item) { level.Line(item); });
     ForEach(data, "areas", [&](const engine::Json& item) { level.Area(item); });
+
+    // The level's own furniture, standing at named places from the start; never in the furniture save.
+    ForEach(data, "furniture", [&](const engine::Json& item) {
+        const auto templateName = engine::JsonGet<std::string>(item, "template", "");
+        const auto placeName = engine::JsonGet<std::string>(item, "place", "");
+        engine::SceneObject* place = nullptr;
+        root.ForEachInHierarchy([&](engine::SceneObject& o) {
+            if (!place && o.Name() == placeName) place = &o;
+        });
+        if (!place) {
+            engine::Log::Warning("Level data: furniture place \"" + placeName +
+                                 "\" is not a marker of the level");
+            return;
+        }
+        engine::SceneObject* piece = engine::Instantiate(
+            templateName, &root, place->GetTransform().Position(), place->GetTransform().Rotation());
+        Furniture* furniture = piece ? piece->Get<Furniture>() : nullptr;
+        if (!furniture) {
+            engine::Log::Warning("Level data: \"" + templateName + "\" is not a furniture template");
+            if (piece) engine::DestroyNow(piece);
+            return;
+        }
+        controller.furniture.emplace_back(furniture);
+    });
 
     const auto leave = data.find("leavePoints");
     if (leave != data.end() && leave->is_array()) {

@@ -238,7 +238,8 @@ TEST_P(RightOfWayTest, AStandingAgentIsWalkedAroundAndNeverPushed) {
     float closest = 100;
     for (int i = 0; i < 60 * 4; ++i) {
         Frames(1);
-        closest = std::min(closest, glm::distance(keeper.GetTransform().Position(), walker.GetTransform().Position()));
+        closest = std::min(closest,
+                           glm::distance(keeper.GetTransform().Position(), walker.GetTransform().Position()));
     }
     EXPECT_LT(glm::distance(keeper.GetTransform().Position(), Vec3(-3, 0, -5)), 0.01f);
     EXPECT_GT(closest, 0.6f) << "the walker went around, whatever the numbers";

@@ -333,8 +333,9 @@ TEST_P(RampTest, ClimbsSlopesUpToTheSlopeLimit) {
     const auto c = GetParam();
     Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     const float length = 6, rad = glm::radians(c.degrees);
-    BoxCollider& ramp = Box("ramp", {0, std::sin(rad) * length * 0.5f - 0.3f, 3 + std::cos(rad) * length * 0.5f},
-                            {4, 0.6f, length});
+    BoxCollider& ramp =
+        Box("ramp", {0, std::sin(rad) * length * 0.5f - 0.3f, 3 + std::cos(rad) * length * 0.5f},
+            {4, 0.6f, length});
     ramp.GetTransform().SetEulerAngles({-c.degrees, 0, 0});
     auto& cc = Walker({0, 0, 0});
     Walk(cc, {0, 0, 2}, 3);
@@ -345,7 +346,8 @@ TEST_P(RampTest, ClimbsSlopesUpToTheSlopeLimit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Slopes, RampTest, testing::Values(RampCase{20, true}, RampCase{40, true}, RampCase{60, false}));
+INSTANTIATE_TEST_SUITE_P(Slopes, RampTest,
+                         testing::Values(RampCase{20, true}, RampCase{40, true}, RampCase{60, false}));
 
 TEST_F(CharacterControllerTest, FallsWhenWalkingOffAnEdgeAndWithoutAWorldJustMoves) {
     Box("ledge", {0, -0.5f, 0}, {4, 1, 4});
