@@ -1,10 +1,13 @@
 // The screens in a real window: a mouse click that goes through SDL's queue reaches a settings switch and
-// changes the saved flag; the screens draw without GL errors. With FRYDAY_UI_SCREENSHOTS set to a folder the
-// header, the settings panel, the pause menu and the level-end screen are also written there as PNGs.
+// changes the saved flag, and the title screen's play button; the screens and a world-space display draw
+// without GL errors. With FRYDAY_UI_SCREENSHOTS set to a folder the loading screen, the title screen, the
+// header, the settings panel, the pause menu, the display and the level-end screen are written there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -13,8 +16,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/ui/SyntheticPointer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -28,8 +35,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The sanitizer's slow unwinder and llvmpipe's shader compiler take the same unwinder lock: with
+// ASAN_OPTIONS=fast_unwind_on_malloc=0 the first shader compiled hangs the process for good.
+bool SlowUnwinderWouldHang() {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return options && std::strstr(options, "fast_unwind_on_malloc=0");
+#else
+    return false;
+#endif
+}
+
 class UiWindowTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        if (SlowUnwinderWouldHang())
+            GTEST_SKIP() << "ASAN_OPTIONS has fast_unwind_on_malloc=0, under which llvmpipe deadlocks";
+    }
+
     UiWindowTest() : _dir(fs::temp_directory_path() / ("fryday-uiwin-" + std::to_string(::getpid()))) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -74,7 +97,11 @@ protected:
         if (!dir || !*dir) return;
         engine::Renderer* renderer = engine::Renderer::Current();
         ASSERT_NE(renderer, nullptr);
-        EXPECT_TRUE(renderer->SaveScreenshot(fs::path(dir) / file));
+        if (!renderer->SaveScreenshot(fs::path(dir) / file)) {
+            std::string recent;
+            for (const auto& line : engine::Log::Recent(3)) recent += "\n  " + line.message;
+            ADD_FAILURE() << "no screenshot " << file << recent;
+        }
     }
 
     fs::path _dir;
@@ -133,6 +160,29 @@ TEST_F(UiWindowTest, ScreensDrawWithoutGlErrors) {
     Shot("pause.png");
     ui->pauseMenu->Close();
 
+    // A world-space display a little in front of the camera, drawn in the 3D pass.
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    engine::SceneObject& display = game.Engine().CreateObject("Test Display");
+    engine::Transform& t = display.GetTransform();
+    t.SetPosition(camera->GetTransform().Position() + camera->GetTransform().Forward() * 1.5f);
+    t.SetRotation(camera->GetTransform().Rotation());
+    t.SetLocalScale(engine::Vec3(0.002f));
+    display.AddComponent<engine::ui::RectTransform>().SetSizeDelta({400, 200});
+    display.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
+    engine::ui::Image& face = display.AddComponent<engine::ui::Image>();
+    face.sprite = engine::ui::Sprite::RoundedBox("Display", 30);
+    face.color = engine::Color::Hex(0x2B2733);
+    engine::SceneObject& label = game.Engine().CreateObject("Display Text", &display);
+    label.AddComponent<engine::ui::RectTransform>().Stretch();
+    engine::ui::Text& text = label.AddComponent<engine::ui::Text>();
+    text.text = "Total: <color=#FFC23D>$12.50</color>";
+    text.fontSize = 56;
+    text.alignment = engine::ui::TextAnchor::MiddleCenter;
+    Steps(game, 3);
+    Shot("world-display.png");
+    engine::DestroyNow(&display);
+
     game::GameManager::Instance()->LevelFinish(true);
     Steps(game, 60);  // the icon and the shine have popped in
     Shot("level-end.png");
@@ -147,14 +197,24 @@ TEST_F(UiWindowTest, ScreensDrawWithoutGlErrors) {
 TEST_F(UiWindowTest, LoadingBarThenMainMenuWhosePlayButtonStartsTheLevel) {
     app::GameApp game(Windowed());
     ASSERT_TRUE(game.Boot());
-    Steps(game, 12);
-    Shot("loading.png");
-    engine::SceneObject* fill =
-        game.Engine().FindObject("Loading Canvas/Loading Screen/Loading Bar/Loading Bar Fill");
-    ASSERT_NE(fill, nullptr);
-    EXPECT_GT(fill->Get<engine::ui::Image>()->fillAmount, 0.0f);
     // This run stops at the title screen.
     game::GameSettingsData::Instance().skipReadyState = false;
+    // The bar fills while the boot scene lasts (how many frames depends on the frame times).
+    const char* fillPath = "Loading Canvas/Loading Screen/Loading Bar/Loading Bar Fill";
+    ASSERT_NE(game.Engine().FindObject(fillPath), nullptr);
+    float shown = 0;
+    bool shot = false;
+    for (int i = 0; i < 900; ++i) {
+        engine::SceneObject* fill = game.Engine().FindObject(fillPath);
+        if (!fill) break;
+        shown = std::max(shown, fill->Get<engine::ui::Image>()->fillAmount);
+        if (!shot && shown > 0.4f) {
+            Shot("loading.png");
+            shot = true;
+        }
+        ASSERT_TRUE(game.Step());
+    }
+    EXPECT_GT(shown, 0.4f);
     const auto ready = [] {
         const game::GameManager* m = game::GameManager::ExistingInstance();
         return m && m->GameState() == game::GameState::Ready;

@@ -159,10 +159,11 @@ UIOverlay& BuildHeader(SceneObject& screen, UIGamePlay& gamePlay) {
 void BuildTouchControls(SceneObject& screen, UIGamePlay& gamePlay) {
     SceneObject& controls = kit::Node(screen, "Touch Controls");
 
-    Image& base = kit::Box(controls, "Movement Joystick", Color(1, 1, 1, 0.14f), -1);
+    // Dark under a light ring: it reads over the bright floor as well as over the walls.
+    Image& base = kit::Box(controls, "Movement Joystick", Color::Hex(0x15121C, 0.3f), -1);
     kit::Place(base.Owner(), {0, 0}, {90, 90}, {300, 300});
     UIJoystick& joystick = base.Owner().AddComponent<UIJoystick>();
-    Image& ring = kit::Box(base.Owner(), "Ring", Color(1, 1, 1, 0.45f), -1);
+    Image& ring = kit::Box(base.Owner(), "Ring", Color(1, 1, 1, 0.55f), -1);
     ring.sprite.border = 5;
     ring.raycastTarget = false;
     Image& handle = kit::Box(base.Owner(), "Handle", Color(1, 1, 1, 0.92f), -1);

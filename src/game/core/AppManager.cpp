@@ -12,14 +12,10 @@ void AppManager::Init() {
     engine::DontDestroyOnLoad(Owner());
 }
 
-// The device services start in this order: review prompt, haptics, notifications. Each one that is not
-// part of the build yet is skipped.
+// The device services start in this order: review prompt, haptics, notifications.
 void AppManager::OnFirstFrame() {
-    // (slot: review prompt service)
     ReviewManager::Initialize();
-    // (slot: haptics service)
     HapticManager::Initialize();
-    // (slot: notification service)
     NotificationManager::Initialize();
 
     if (engine::Application::Platform() == "IPhonePlayer") engine::Application::SetTargetFrameRate(60);

@@ -49,36 +49,27 @@ void GameManager::Init() {
     engine::Application::SetNeverSleep(true);
 
     // Haptics follow the saved Vibration setting.
-    // (slot: haptics switch)
     HapticManager::SetHapticsActive(DataManager::Vibration());
 
     _stateLogListener = OnGameStateChanged.Subscribe(
         [this] { engine::Log::Info(std::string("Game State is : ") + GameStateName(_gameState), Name()); });
 
-    // Expansions: the expansions manager wakes the expansion-linked objects.
-    // (slot: expansions manager)
-
     objectPoolingManager = FindSubManager<ObjectPoolingManager>(true);
     if (objectPoolingManager) objectPoolingManager = objectPoolingManager->Initialize();
 
     // Camera director.
-    // (slot: camera manager)
     if (auto* cameras = FindSubManager<CameraManager>(true)) cameraManager = cameras->Initialize();
 
     // Touch input: found and stored, it sets itself up.
-    // (slot: touch manager)
     if (auto* touch = FindSubManager<TouchManager>(true)) touchManager = touch->Initialize();
 
     // Audio.
-    // (slot: audio manager)
     if (auto* audio = FindSubManager<AudioManager>(true)) audioManager = audio->Initialize();
 
     // Level experience: active children only.
-    // (slot: level experience manager)
     levelExpManager = FindSubManager<LevelExpManager>(false);
 
     // User interface: attaches its own state listener.
-    // (slot: user-interface manager)
     if (UIManager* ui = UIManager::Instance()) ui->Initialize();
 
     if (!isMobile)

@@ -20,27 +20,15 @@ std::string LevelController::FurnitureSaveKey() const {
 LevelController* LevelController::Initialize() {
     if (_initialized) return this;
     _initialized = true;
-    [[maybe_unused]] const engine::SceneObject& root = Owner();
+    const engine::SceneObject& root = Owner();
 
-    // 1. Lines, spots, tables and shelves, in hierarchy order.
+    // Lines, in hierarchy order. The spot, table, shelf and banner lists fill from the components of
+    // those kinds, which the level does not carry yet.
     Collect(root, _cashierLines);
     Collect(root, _serviceLines);
-    // (slot: cooking spots)   Collect(root, _cookingSpots);
-    // (slot: service spots)   Collect(root, _serviceSpots);
-    // (slot: tables)          Collect(root, _tables);
-    // (slot: shelves)         Collect(root, _productsShelves);
 
-    // 2. Shelves take their numbers and load their products.
-    // (slot: shelves) for (i, shelf): shelf->Initialize(ShelfId(i));
-
-    // 3. Menu banners.
-    // (slot: menu banners)    Collect(root, _menuBanners);
-
-    // 4. The level's own pieces are never written to the furniture save.
+    // The level's own pieces are never written to the furniture save.
     _initialFurniture = furniture;
-
-    // 5. Service spots load their waiting orders and re-create those customers.
-    // (slot: service spots) for (spot): spot->Initialize();
     return this;
 }
 
@@ -82,14 +70,6 @@ void LevelController::NewFurnitureAdded(Furniture& piece) {
     piece.Initialize(FurnitureId(furniture.size()));
     furniture.emplace_back(&piece);
     SaveFurniture();
-
-    // Shelves of the piece join the shelf list after the level's own, and load their products.
-    // (slot: shelves) for each ProductsShelf among the piece's active descendants:
-    //     shelf->Initialize(ShelfId(_productsShelves.size())); _productsShelves.emplace_back(shelf);
-
-    // Tables of the piece seat customers; a table bought after loading calls the first customers in.
-    // (slot: tables) Collect(piece.Owner(), _tables) and, when one was added and _isFurnitureLoaded,
-    //     GameManager::Instance()->customersManager->SpawnInitialCustomers();
 }
 
 void LevelController::SaveFurniture() {
