@@ -7,11 +7,6 @@
 
 namespace engine {
 namespace {
-constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-std::vector<CameraBrain*>& Registry() {
-    static std::vector<CameraBrain*> brains;
-    return brains;
-}
 float EaseInOut(float t) {
     return t * t * (3 - 2 * t);
 }
@@ -49,30 +44,17 @@ void CameraBrain::Apply(const CameraPose& pose) {
 }
 
 void CameraBrain::OnEnable() {
-    if (_index != kNotListed) return;
-    _index = Registry().size();
-    Registry().push_back(this);
-}
-
-void CameraBrain::Unlist() {
-    if (_index == kNotListed) return;
-    auto& all = Registry();
-    if (_index < all.size() && all[_index] == this) {
-        all[_index] = all.back();
-        all[_index]->_index = _index;
-        all.pop_back();
-    }
-    _index = kNotListed;
+    EnabledList<CameraBrain>::Join(this, _listed);
 }
 
 void CameraBrain::OnDisable() {
-    Unlist();
+    EnabledList<CameraBrain>::Leave(this, _listed);
 }
 void CameraBrain::OnDestroy() {
-    Unlist();
+    EnabledList<CameraBrain>::Leave(this, _listed);
 }
 const std::vector<CameraBrain*>& CameraBrain::Enabled() {
-    return Registry();
+    return EnabledList<CameraBrain>::All();
 }
 
 void CameraRig::LateAdvance(float /*dt*/, float unscaledDt) {

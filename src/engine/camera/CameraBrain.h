@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "engine/core/EnabledList.h"
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
@@ -27,14 +28,13 @@ public:
 
 private:
     void Apply(const CameraPose& pose);
-    void Unlist();
     Ref<VirtualCamera> _live;
     CameraPose _blendFrom;
     CameraPose _output;
     bool _hasOutput = false;
     float _blendTime = 0;
     float _blendElapsed = 0;
-    std::size_t _index = static_cast<std::size_t>(-1);
+    EnabledList<CameraBrain>::Membership _listed;
 };
 
 // Runs the rig after tweens and animation each frame: virtual cameras first, then brains.

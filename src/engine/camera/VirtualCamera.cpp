@@ -7,11 +7,6 @@
 
 namespace engine {
 namespace {
-constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-std::vector<VirtualCamera*>& Registry() {
-    static std::vector<VirtualCamera*> cameras;
-    return cameras;
-}
 std::uint64_t NextStamp() {
     static std::uint64_t stamp = 0;
     return ++stamp;
@@ -81,36 +76,23 @@ CameraPose VirtualCamera::UpdateState(float dt) {
 void VirtualCamera::OnEnable() {
     _stamp = NextStamp();
     _hasState = false;
-    if (_index != kNotListed) return;
-    _index = Registry().size();
-    Registry().push_back(this);
-}
-
-void VirtualCamera::Unlist() {
-    if (_index == kNotListed) return;
-    auto& all = Registry();
-    if (_index < all.size() && all[_index] == this) {
-        all[_index] = all.back();
-        all[_index]->_index = _index;
-        all.pop_back();
-    }
-    _index = kNotListed;
+    EnabledList<VirtualCamera>::Join(this, _listed);
 }
 
 void VirtualCamera::OnDisable() {
-    Unlist();
+    EnabledList<VirtualCamera>::Leave(this, _listed);
 }
 void VirtualCamera::OnDestroy() {
-    Unlist();
+    EnabledList<VirtualCamera>::Leave(this, _listed);
 }
 
 const std::vector<VirtualCamera*>& VirtualCamera::Enabled() {
-    return Registry();
+    return EnabledList<VirtualCamera>::All();
 }
 
 VirtualCamera* VirtualCamera::Highest() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* camera : Registry()) {
+    for (VirtualCamera* camera : EnabledList<VirtualCamera>::All()) {
         if (!camera->IsActiveAndEnabled()) continue;
         if (!best || camera->priority > best->priority ||
             (camera->priority == best->priority && camera->_stamp > best->_stamp))

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "engine/core/EnabledList.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -58,13 +59,12 @@ public:
     static VirtualCamera* Highest();
 
 private:
-    void Unlist();
     Ref<SceneObject> _follow;
     Ref<SceneObject> _lookAt;
     CameraPose _state;
     bool _hasState = false;
     std::uint64_t _stamp = 0;
-    std::size_t _index = static_cast<std::size_t>(-1);
+    EnabledList<VirtualCamera>::Membership _listed;
 };
 
 }  // namespace engine

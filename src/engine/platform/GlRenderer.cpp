@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/GlShader.h"
 #include "engine/platform/PlatformHooks.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -128,22 +129,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* source) {
-    const unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error(std::string("Shader does not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 struct Frustum {
     Vec4 planes[6];
     explicit Frustum(const Mat4& m) {
@@ -249,23 +234,8 @@ struct GlRenderer::Impl {
     Impl(Engine& e, Window& w) : engine(e), window(w) {}
 
     bool Initialise() {
-        const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-        const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        if (!vs || !fs) return false;
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048];
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            Log::Error(std::string("Shader program does not link: ") + log);
-            return false;
-        }
+        program = platform::BuildShaderProgram(kVertexShader, kFragmentShader, "Scene");
+        if (!program) return false;
         u.viewProjection = glGetUniformLocation(program, "uViewProjection");
         u.outline = glGetUniformLocation(program, "uOutline");
         u.texture = glGetUniformLocation(program, "uTexture");

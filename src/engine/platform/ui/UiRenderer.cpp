@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/GlShader.h"
 #include "engine/platform/PlatformHooks.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/ui/TrueTypeFont.h"
@@ -102,22 +103,6 @@ RendererState& State() {
     return state;
 }
 
-GLuint Compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error(std::string("UI shader does not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 bool EnsureGl(RendererState& s) {
     // A new window brings a new context: the old objects died with the old one.
     void* context = SDL_GL_GetCurrentContext();
@@ -130,22 +115,9 @@ bool EnsureGl(RendererState& s) {
     }
     if (s.glReady) return true;
     if (s.glFailed) return false;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) {
-        s.glFailed = true;
-        return false;
-    }
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
-    glLinkProgram(s.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        Log::Error("UI shader does not link; the UI will not show");
+    s.program = BuildShaderProgram(kVertexShader, kFragmentShader, "UI");
+    if (!s.program) {
+        Log::Error("The UI will not show");
         s.glFailed = true;
         return false;
     }
