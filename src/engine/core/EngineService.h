@@ -13,9 +13,10 @@ public:
     virtual void PollEvents() {}                                 // 1: platform events
     virtual void FixedStep(float /*fixedDelta*/) {}              // 2: one 50 Hz step (physics, then triggers)
     virtual void Advance(float /*dt*/, float /*unscaledDt*/) {}  // 5: navigation, animation
-    virtual void LateAdvance(float /*dt*/, float /*unscaledDt*/) {}  // 5, after tweens: camera rig
-    virtual void Render() {}                                         // 7: windowed only
-    virtual void EndFrame() {}                                       // after 9: input edges are cleared here
+    virtual void AdvanceMotion(float /*dt*/, float /*unscaledDt*/) {}  // 5, after those: tweens
+    virtual void LateAdvance(float /*dt*/, float /*unscaledDt*/) {}    // 5, after tweens: camera rig
+    virtual void Render() {}                                           // 7: windowed only
+    virtual void EndFrame() {}  // after 9: input edges are cleared here
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
 };

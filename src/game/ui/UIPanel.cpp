@@ -1,15 +1,8 @@
 #include "game/ui/UIPanel.h"
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
 namespace game {
-
-bool UICursorRelease::AnyActive() {
-    for (UICursorRelease* r : engine::FindAll<UICursorRelease>())
-        if (r->IsActiveAndEnabled()) return true;
-    return false;
-}
 
 void UICursorRelease::Update() {
     if (!_registered) {

@@ -17,9 +17,6 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // Any release showing now.
-    static bool AnyActive();
-
 private:
     bool _registered = false;
     static inline int _showing = 0;           // releases showing now
