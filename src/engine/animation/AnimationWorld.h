@@ -17,7 +17,6 @@ public:
 
     void Add(CharacterRig& rig);
     void Remove(CharacterRig& rig);
-    std::size_t RigCount() const { return _rigs.size(); }
 
 private:
     std::vector<CharacterRig*> _rigs;

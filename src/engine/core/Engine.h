@@ -110,7 +110,6 @@ public:
     // Shared, so that a routine waiting on a load holds it safely across its frames, also when a
     // newer load replaces it.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name);
-    AsyncSceneLoad* PendingLoad() { return _pendingLoad.get(); }
     void DontDestroyOnLoad(SceneObject& object);
 
     // Objects.
@@ -163,7 +162,6 @@ private:
     void RegisterComponent(Component& component);
     void ActivateTree(SceneObject& root);
     void DeactivateTree(SceneObject& root);
-    void DestroyTree(SceneObject& object);
     void RunFirstFrames();
     void RunUpdates();
     void RunAfterUpdates();

@@ -310,7 +310,6 @@ void NavigationWorld::Advance(float dt, float /*unscaledDt*/) {
     _crowd->Update(dt);
     _lastCrowdMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    _totalCrowdMs += _lastCrowdMs;
 
     for (NavAgent* a : _agents) {
         if (a->_id < 0) continue;

@@ -54,10 +54,8 @@ public:
     bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
                        std::uint32_t areaMask = NavAllAreas) const;
 
-    std::size_t AgentCount() const { return _agents.size(); }
     // Time spent in the last crowd update, and in all of them.
     double LastCrowdMilliseconds() const { return _lastCrowdMs; }
-    double TotalCrowdMilliseconds() const { return _totalCrowdMs; }
 
     // Engine-internal: the crowd the agents ride, null without a mesh.
     NavCrowd* Crowd() const { return _crowd.get(); }
@@ -83,7 +81,6 @@ private:
     bool _tilesDirty = false;
     bool _builtForScene = false;
     double _lastCrowdMs = 0;
-    double _totalCrowdMs = 0;
 };
 
 // Short forms on the current engine's navigation.
