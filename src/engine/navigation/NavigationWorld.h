@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/navigation/NavMeshTypes.h"
 
@@ -57,6 +58,10 @@ public:
     // Time spent in the last crowd update, and in all of them.
     double LastCrowdMilliseconds() const { return _lastCrowdMs; }
 
+    // Every agent's progress watchdog firing, after the agent's own OnNoProgress.
+    Event<NavAgent&, const NavProgressStall&> OnAgentNoProgress;
+    std::size_t ProgressStallCount() const { return _progressStalls; }
+
     // Engine-internal: the crowd the agents ride, null without a mesh.
     NavCrowd* Crowd() const { return _crowd.get(); }
 
@@ -72,6 +77,8 @@ private:
     void UncarveObstacle(NavObstacle& obstacle);
     void UpdateTiles();
     void SyncAgents(float dt);
+    // Advances the agent's progress watchdog; true when a window ran out without enough progress.
+    bool WatchProgress(NavAgent& agent, float dt);
 
     std::unique_ptr<NavMeshData> _mesh;
     std::unique_ptr<NavCrowd> _crowd;
@@ -81,6 +88,7 @@ private:
     bool _tilesDirty = false;
     bool _builtForScene = false;
     double _lastCrowdMs = 0;
+    std::size_t _progressStalls = 0;
 };
 
 // Short forms on the current engine's navigation.
