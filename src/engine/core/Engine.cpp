@@ -93,12 +93,13 @@ EngineService& Engine::AddServiceIn(std::size_t slot, std::unique_ptr<EngineServ
 }
 
 void Engine::CheckNoServiceIsA(bool (*isA)(const EngineService&)) const {
-    for (const auto& entry : _services) {
-        (void)entry;
-        (void)isA;
+#ifndef NDEBUG
+    for (const auto& entry : _services)
         assert((!entry.service || !isA(*entry.service)) &&
                "a service was looked for under a type it was not added as");
-    }
+#else
+    (void)isA;
+#endif
 }
 
 // By index over the count at the start: a step may add services (a click handler in the event poll

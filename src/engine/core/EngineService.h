@@ -4,8 +4,9 @@ namespace engine {
 
 class Scene;
 
-// A subsystem the frame drives (physics, navigation, animation, input, renderer, audio...). Services
-// are added by whoever assembles the engine: the app adds windowed ones, tests add what they need.
+// A subsystem the frame drives (physics, navigation, animation, tweens, input, renderer, audio...).
+// Services are added by whoever assembles the engine: the app adds windowed ones, tests add what
+// they need, and a service's own look-up (Tweens(), Prefs(), Haptics::Ensure...) adds it on first use.
 class EngineService {
 public:
     virtual ~EngineService() = default;
