@@ -34,7 +34,8 @@ public:
     bool IsInteractPerforming() const { return _isInteractPerforming; }
     bool IsTouched() const { return _isTouched; }
     bool IsTouchedOnTurnArea() const { return _isTouchedOnTurnArea; }
-    MovementJoystick* Joystick() const { return _movementJoystick; }
+    // Null once the joystick is gone.
+    MovementJoystick* Joystick() const { return _joystickComponent ? _movementJoystick : nullptr; }
 
     // The interaction manager's ResetInteract(false) listens here; raised when any finger goes up.
     engine::Event<> OnInteractReset;

@@ -183,6 +183,22 @@ TEST_F(ScreensTest, EscapePausesTheGameAndOpensSettingsOverThePauseMenu) {
     EXPECT_FALSE(pause.IsOpen());
 }
 
+TEST_F(ScreensTest, AWidgetOutlivingItsScreenComponentDoesNothing) {
+    Load(true);
+    input->QueueKey(KeyCode::Escape, true);
+    Frames(1);
+    input->QueueKey(KeyCode::Escape, false);
+    Frames(1);
+    Click(Center(*E().FindObject("Pause Settings Button")));
+    engine::SceneObject& panel = ui->settings->Owner();
+    ASSERT_TRUE(panel.IsActiveSelf());
+    engine::Destroy(ui->settings.Get());
+    Frames(2);  // the component's memory is gone, its buttons are not
+    ASSERT_FALSE(ui->settings);
+    Click(Center(*E().FindObject("Close Settings Button")));
+    EXPECT_TRUE(panel.IsActiveSelf()) << "the close button had no one to close the panel";
+}
+
 TEST_F(ScreensTest, GameplayScreenShowsTheTouchControlsOnlyInTheTouchScheme) {
     Load(true);
     game::UIGamePlay& play = *ui->gamePlay;
