@@ -11,12 +11,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "game/behaviours/BehaviourManager.h"
-#include "game/behaviours/Character.h"
-#include "game/behaviours/RandomlyWalkAroundBehaviour.h"
 #include "game/core/LevelController.h"
-#include "game/core/NavmeshExtensions.h"
 #include "kit/TestWalker.h"
 
 namespace {
@@ -41,19 +36,7 @@ public:
         testkit::TestWalker::Register(engine);
         for (int i = 0; i < 1200 && !engine.FindFirst<game::LevelController>(); ++i) _game->Step();
         if (!engine.FindFirst<game::LevelController>()) return;
-        engine::SceneObject* centre = engine.FindObject("Customer Wander Center");
-        const engine::Vec3 middle = centre ? centre->GetTransform().Position() : engine::Vec3(0);
-        for (int i = 0; i < walkers; ++i) {
-            engine::Vec3 at = middle;
-            game::NavmeshExtensions::RandomPoint(middle, 6.0f, at);
-            engine::SceneObject* walker = engine.Instantiate(testkit::kTestWalkerTemplate, nullptr, at);
-            if (!walker) return;
-            game::BehaviourManager* manager = walker->Get<game::Character>()->GetBehaviourManager();
-            if (auto* wander =
-                    manager->GetABehaviour<game::RandomlyWalkAroundBehaviour>("RandomlyWalkAroundBehaviour"))
-                wander->SetMovementCenterPoint(centre);
-            manager->StartABehaviour("RandomlyWalkAroundBehaviour");
-        }
+        if (testkit::SpawnWanderers(engine, walkers) != walkers) return;
         // Settle: paths found, walks and pauses under way.
         for (int i = 0; i < 180; ++i) _game->Step();
         _ready = true;
