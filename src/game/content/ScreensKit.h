@@ -84,7 +84,6 @@ engine::ui::Sprite StarSprite();
 engine::ui::Sprite BurgerSprite();
 engine::ui::Sprite FriesSprite();
 engine::ui::Sprite ShineSprite();
-engine::ui::Sprite CloudSprite();
 
 }  // namespace kit
 }  // namespace game
