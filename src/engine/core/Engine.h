@@ -27,6 +27,9 @@ struct EngineConfig {
     std::string installerName;  // empty: a side install
 };
 
+// What the game runs on; some defaults differ per platform.
+enum class DevicePlatform { LinuxDesktop, IPhone };
+
 // Application-wide settings the game asks for; the platform layer honours them where it can.
 struct ApplicationState {
     int targetFrameRate = -1;
@@ -35,7 +38,7 @@ struct ApplicationState {
     bool quitRequested = false;
     bool paused = false;
     std::string installerName;
-    std::string platform = "LinuxPlayer";
+    DevicePlatform platform = DevicePlatform::LinuxDesktop;
     NetworkReachability reachability = NetworkReachability::ViaLocalArea;
 };
 
@@ -46,7 +49,7 @@ public:
     static void SetNeverSleep(bool neverSleep);
     static bool NeverSleep();
     static bool IsHeadless();
-    static const std::string& Platform();
+    static DevicePlatform Platform();
     static const std::string& InstallerName();
     static void SetInstallerName(std::string name);
     static NetworkReachability InternetReachability();
@@ -110,7 +113,7 @@ public:
     // Shared, so that a routine waiting on a load holds it safely across its frames, also when a
     // newer load replaces it.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name);
-    void DontDestroyOnLoad(SceneObject& object);
+    void KeepAcrossScenes(SceneObject& object);
 
     // Objects.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -226,7 +229,7 @@ void Destroy(SceneObject* object);
 void Destroy(Component* component);
 void DestroyNow(SceneObject* object);
 void DestroyNow(Component* component);
-void DontDestroyOnLoad(SceneObject& object);
+void KeepAcrossScenes(SceneObject& object);
 template <class T>
 std::vector<T*> FindAll(bool includeInactive = false) {
     return Engine::Current().FindAll<T>(includeInactive);

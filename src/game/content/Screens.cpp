@@ -48,15 +48,6 @@ using Type = UiTheme::Type;
 
 namespace {
 
-// A widget's handler that calls a method of a screen's component, and does nothing once that
-// component is gone: the widget holds the handler for as long as it lives, whatever it points at.
-template <class T, class Method>
-auto Calls(T& target, Method method) {
-    return [target = engine::Ref<T>(&target), method](auto... args) {
-        if (T* t = target.Get()) (t->*method)(args...);
-    };
-}
-
 // Level-up targets, as the players meet them: the first levels come quickly, later ones ask for a few
 // days of service each; past the list every level asks for one step more.
 const std::vector<float> kExpTargets = {40, 90, 160, 250, 360, 490, 640, 810, 1000};
@@ -136,7 +127,7 @@ UIOverlay& BuildHeader(SceneObject& screen, UIGamePlay& gamePlay) {
 
     // Money and energy, then the settings button at the corner.
     Button& settings = kit::MakeButton(header, "Settings Button", "\u2699", kit::ButtonStyle::Round,
-                                       Calls(gamePlay, &UIGamePlay::OnClickSettings));
+                                       kit::CallOn(gamePlay, &UIGamePlay::OnClickSettings));
     kit::Place(settings.Owner(), {1, 1}, {-kHeaderMargin, -kHeaderTop}, {kRoundButton, kRoundButton});
     Text& money = ValuePill(header, "Money", "Currency Text",
                             {-(kHeaderMargin + kRoundButton + kHeaderGap), -kHeaderTop}, kMoneyWidth,
@@ -258,7 +249,7 @@ UIMainMenu& BuildMainMenu(SceneObject& canvas) {
                                 Color(1, 1, 1, 0.92f), TextAnchor::MiddleCenter);
     kit::Place(subtitle.Owner(), {0.5f, 0.5f}, {0, -80}, {1200, 60});
     Button& play = kit::MakeButton(screen, "Play Button", "PLAY", kit::ButtonStyle::Accent,
-                                   Calls(menu, &UIMainMenu::OnPlayButtonClick));
+                                   kit::CallOn(menu, &UIMainMenu::OnPlayButtonClick));
     kit::Place(play.Owner(), {0.5f, 0.5f}, {0, -240}, {460, 128});
     if (Text* label = kit::ButtonLabel(play.Owner())) label->fontSize = Type::Title - 8;
     return menu;
@@ -311,14 +302,15 @@ UILevelEnd& BuildLevelEnd(SceneObject& canvas) {
     Image* successIcon = nullptr;
     Image* failIcon = nullptr;
     SceneObject* shine = nullptr;
-    SceneObject& success = EndPanel(screen, "Success Panel", "Level Complete!", Palette::Brand,
-                                    "Your diner is growing. The next level brings new things to unlock!",
-                                    "Next Level Button", "NEXT LEVEL", kit::ButtonStyle::Primary,
-                                    Calls(end, &UILevelEnd::OnNextLevelButtonClick), successIcon, &shine);
+    SceneObject& success =
+        EndPanel(screen, "Success Panel", "Level Complete!", Palette::Brand,
+                 "Your diner is growing. The next level brings new things to unlock!", "Next Level Button",
+                 "NEXT LEVEL", kit::ButtonStyle::Primary,
+                 kit::CallOn(end, &UILevelEnd::OnNextLevelButtonClick), successIcon, &shine);
     SceneObject& fail = EndPanel(screen, "Fail Panel", "Level Failed", Palette::Danger,
                                  "Every chef burns a patty now and then. Try again!", "Restart Button",
                                  "RESTART", kit::ButtonStyle::Danger,
-                                 Calls(end, &UILevelEnd::OnRestartLevelButtonClick), failIcon, nullptr);
+                                 kit::CallOn(end, &UILevelEnd::OnRestartLevelButtonClick), failIcon, nullptr);
     success.SetActive(false);
     fail.SetActive(false);
     end.successPanel = &success;
@@ -383,7 +375,7 @@ UISettings& BuildSettings(SceneObject& canvas) {
                              TextAnchor::MiddleLeft, true);
     kit::Place(title.Owner(), {0, 1}, {56, -36}, {600, 80});
     Button& close = kit::MakeButton(card, "Close Settings Button", "\u2715", kit::ButtonStyle::Round,
-                                    Calls(settings, &UISettings::OnClickClose));
+                                    kit::CallOn(settings, &UISettings::OnClickClose));
     kit::Place(close.Owner(), {1, 1}, {-36, -34}, {76, 76});
     close.targetGraphic->color = Palette::Line;
     if (Text* x = kit::ButtonLabel(close.Owner())) {
@@ -397,36 +389,36 @@ UISettings& BuildSettings(SceneObject& canvas) {
     group.spacing = 12;
 
     settings.soundToggle =
-        &ToggleRow(list, "Sound", "\u266A", "Sound", Calls(settings, &UISettings::OnSoundToggled));
+        &ToggleRow(list, "Sound", "\u266A", "Sound", kit::CallOn(settings, &UISettings::OnSoundToggled));
     settings.musicToggle =
-        &ToggleRow(list, "Music", "\u266B", "Music", Calls(settings, &UISettings::OnMusicToggled));
-    settings.hapticToggle =
-        &ToggleRow(list, "Vibration", "\u224B", "Vibration", Calls(settings, &UISettings::OnHapticToggled));
+        &ToggleRow(list, "Music", "\u266B", "Music", kit::CallOn(settings, &UISettings::OnMusicToggled));
+    settings.hapticToggle = &ToggleRow(list, "Vibration", "\u224B", "Vibration",
+                                       kit::CallOn(settings, &UISettings::OnHapticToggled));
     settings.musicToggle->SetValue(true);
 
     Text* value = nullptr;
     if (touch) {
         settings.turnSensitivitySlider =
             &SliderRow(list, "Turn Sensitivity", "\u21BB", "Turn sensitivity", 0.02f, 0.4f,
-                       Calls(settings, &UISettings::OnTurnSensitivitySliderValueChanged), value);
+                       kit::CallOn(settings, &UISettings::OnTurnSensitivitySliderValueChanged), value);
         settings.turnSensitivityValueText = value;
     } else {
         settings.mouseSensitivitySlider =
             &SliderRow(list, "Mouse Sensitivity", "\u21BB", "Mouse sensitivity",
                        SettingsKeys::kMinMouseSensitivity, SettingsKeys::kMaxMouseSensitivity,
-                       Calls(settings, &UISettings::OnMouseSensitivityChanged), value);
+                       kit::CallOn(settings, &UISettings::OnMouseSensitivityChanged), value);
         settings.mouseSensitivityValueText = value;
     }
-    settings.fieldOfViewSlider =
-        &SliderRow(list, "Field Of View", "\u21D4", "Field of view", SettingsKeys::kMinFieldOfView,
-                   SettingsKeys::kMaxFieldOfView, Calls(settings, &UISettings::OnFieldOfViewChanged), value);
+    settings.fieldOfViewSlider = &SliderRow(list, "Field Of View", "\u21D4", "Field of view",
+                                            SettingsKeys::kMinFieldOfView, SettingsKeys::kMaxFieldOfView,
+                                            kit::CallOn(settings, &UISettings::OnFieldOfViewChanged), value);
     settings.fieldOfViewSlider->wholeNumbers = true;
     settings.fieldOfViewValueText = value;
     settings.volumeSlider = &SliderRow(list, "Volume", "\u25D0", "Volume", 0.0f, 1.0f,
-                                       Calls(settings, &UISettings::OnVolumeChanged), value);
+                                       kit::CallOn(settings, &UISettings::OnVolumeChanged), value);
     settings.volumeValueText = value;
     settings.fullscreenToggle = &ToggleRow(list, "Fullscreen", "\u25A3", "Fullscreen",
-                                           Calls(settings, &UISettings::OnFullscreenToggled));
+                                           kit::CallOn(settings, &UISettings::OnFullscreenToggled));
     return settings;
 }
 
@@ -447,10 +439,12 @@ void BuildPauseMenu(SceneObject& canvas, UIPauseMenu& pause) {
         std::function<void()> onClick;
     };
     const Entry entries[] = {
-        {"Resume Button", "RESUME", kit::ButtonStyle::Primary, Calls(pause, &UIPauseMenu::OnClickResume)},
+        {"Resume Button", "RESUME", kit::ButtonStyle::Primary,
+         kit::CallOn(pause, &UIPauseMenu::OnClickResume)},
         {"Pause Settings Button", "SETTINGS", kit::ButtonStyle::Secondary,
-         Calls(pause, &UIPauseMenu::OnClickSettings)},
-        {"Quit Button", "QUIT GAME", kit::ButtonStyle::Secondary, Calls(pause, &UIPauseMenu::OnClickQuit)},
+         kit::CallOn(pause, &UIPauseMenu::OnClickSettings)},
+        {"Quit Button", "QUIT GAME", kit::ButtonStyle::Secondary,
+         kit::CallOn(pause, &UIPauseMenu::OnClickQuit)},
     };
     float y = -196;
     for (const Entry& e : entries) {

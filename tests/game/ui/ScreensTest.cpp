@@ -183,20 +183,16 @@ TEST_F(ScreensTest, EscapePausesTheGameAndOpensSettingsOverThePauseMenu) {
     EXPECT_FALSE(pause.IsOpen());
 }
 
-TEST_F(ScreensTest, AWidgetOutlivingItsScreenComponentDoesNothing) {
+TEST_F(ScreensTest, ButtonsOfADestroyedScreenDoNothing) {
     Load(true);
-    input->QueueKey(KeyCode::Escape, true);
-    Frames(1);
-    input->QueueKey(KeyCode::Escape, false);
-    Frames(1);
-    Click(Center(*E().FindObject("Pause Settings Button")));
+    ui->OpenSettings();
     engine::SceneObject& panel = ui->settings->Owner();
     ASSERT_TRUE(panel.IsActiveSelf());
-    engine::Destroy(ui->settings.Get());
-    Frames(2);  // the component's memory is gone, its buttons are not
-    ASSERT_FALSE(ui->settings);
+    engine::DestroyNow(ui->settings.Get());
+    Frames(1);
+    // The close button outlives the screen component it reported to: no call, so nothing closes.
     Click(Center(*E().FindObject("Close Settings Button")));
-    EXPECT_TRUE(panel.IsActiveSelf()) << "the close button had no one to close the panel";
+    EXPECT_TRUE(panel.IsActiveSelf());
 }
 
 TEST_F(ScreensTest, GameplayScreenShowsTheTouchControlsOnlyInTheTouchScheme) {
