@@ -25,7 +25,7 @@
 #include "game/progression/LevelExpManager.h"
 #include "game/progression/UIFlyingCurrency.h"
 #include "game/progression/UIOverlay.h"
-#include "game/ui/SettingsKeys.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/UIGamePlay.h"
 #include "game/ui/UILevelEnd.h"

@@ -13,7 +13,7 @@
 #include "game/core/GameSettingsData.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/HapticManager.h"
-#include "game/ui/SettingsKeys.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/ToggleButton.h"
 
 namespace game {
@@ -46,9 +46,8 @@ void UISettings::ApplyVolume(float volume) {
 void UISettings::OnFirstFrame() {
     if (ToggleButton* t = hapticToggle.Get()) t->SetValue(DataManager::Vibration());
     if (ToggleButton* t = soundToggle.Get()) t->SetValue(DataManager::Sound());
-    // Sound and music are one saved setting: the music switch shows it too, so it never shows a state
-    // the game is not in.
-    if (ToggleButton* t = musicToggle.Get()) t->SetValue(DataManager::Music());
+    // The music switch has its own key; the sound switch above it still silences music too.
+    if (ToggleButton* t = musicToggle.Get()) t->SetValue(SettingsKeys::MusicOn());
     if (engine::ui::Slider* s = turnSensitivitySlider.Get())
         s->SetValue(GameSettingsData::Instance().turnSensitivity);
     ShowExtraSettings();
@@ -81,18 +80,16 @@ void UISettings::UpdateValueTexts() {
 }
 
 void UISettings::OnSoundToggled(bool value) {
+    // "Sound" is also the saved music flag: turning sound on lets music play again, as the music switch
+    // allows.
     DataManager::SetSound(value);
     DataManager::SetMusic(value);
     if (AudioManager* audio = FindAudioManager()) audio->UpdateAudioStates();
-    if (ToggleButton* t = musicToggle.Get(); t && t->value != DataManager::Music())
-        t->SetValue(DataManager::Music());
 }
 
 void UISettings::OnMusicToggled(bool value) {
-    DataManager::SetMusic(value);
+    SettingsKeys::SetMusicOn(value);
     if (AudioManager* audio = FindAudioManager()) audio->UpdateAudioStates();
-    if (ToggleButton* t = soundToggle.Get(); t && t->value != DataManager::Sound())
-        t->SetValue(DataManager::Sound());
 }
 
 void UISettings::OnHapticToggled(bool value) {

@@ -103,7 +103,7 @@ TEST_F(DesktopSchemeTest, DesktopAxesAtOneWalkAtTheDefaultTenUnitsPerSecond) {
     EXPECT_NEAR(Position().x - x, 5.0f, 0.05f);
 }
 
-TEST_F(DesktopSchemeTest, PitchIsClampedAndStoredWhileThePlayerCannotMove) {
+TEST_F(DesktopSchemeTest, PitchIsClampedAndTheMouseDoesNotLookWhileThePlayerIsFrozen) {
     game::PlayerCameraController* look = Look();
     ASSERT_NE(look, nullptr);
     struct Step {
@@ -116,9 +116,9 @@ TEST_F(DesktopSchemeTest, PitchIsClampedAndStoredWhileThePlayerCannotMove) {
         {-200, true, 30, 30},     // mouse down looks down
         {-2000, true, 90, 90},    // straight down is the limit
         {4000, true, -90, -90},   // straight up too
-        {1000, false, -90, -90},  // still clamped while frozen
-        {-400, false, -30, -90},  // stored, not shown
-        {0, true, -30, -30},      // shown once the player may move again
+        // A frozen player has a free cursor: the mouse points, it does not look.
+        {-400, false, -90, -90},
+        {-400, true, -30, -30},  // looks again once the player may move
     };
     for (const Step& s : steps) {
         player->SetIsCanMove(s.canMove);
