@@ -199,6 +199,7 @@ void BuildDesktopHint(SceneObject& screen, UIGamePlay& gamePlay) {
     hint.wrap = false;
     hint.bestFit = true;
     gamePlay.desktopHint = &pill.Owner();
+    gamePlay.desktopHintGroup = &pill.Owner().AddComponent<CanvasGroup>();
 }
 
 UIGamePlay& BuildGamePlayScreen(SceneObject& canvas, UIManager& manager) {
