@@ -9,10 +9,10 @@
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
+#include "engine/services/DebugConsole.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 #include "game/ui/UIManager.h"
-#include "engine/services/DebugConsole.h"
 
 namespace fs = std::filesystem;
 
@@ -193,7 +193,8 @@ TEST_F(PlayerScenarioTest, AFreeCursorNeitherLooksNorWalksAndEveryScreenGivesThe
         EXPECT_TRUE(Dump("player")["cursorLocked"].get<bool>());
         Run("mouse move 300 0");
         Steps(1);
-        const double turned = std::remainder(Dump("player")["yaw"].get<double>() - after["yaw"].get<double>(), 360.0);
+        const double turned =
+            std::remainder(Dump("player")["yaw"].get<double>() - after["yaw"].get<double>(), 360.0);
         EXPECT_GT(turned, 10) << "looks again";
     }
     // Freed by Left Alt, then a panel opens and closes: the panel gives the cursor back locked.

@@ -59,9 +59,7 @@ protected:
             if (outcome.then) outcome.then();
         }
     }
-    static float Yaw(app::GameApp& game) {
-        return game.Automation().Dump()["player"]["yaw"].get<float>();
-    }
+    static float Yaw(app::GameApp& game) { return game.Automation().Dump()["player"]["yaw"].get<float>(); }
     static float MixerValue(const char* parameter) {
         float db = 1;
         game::GameManager::ExistingInstance()->audioManager->masterMixer->GetFloat(parameter, db);

@@ -82,8 +82,8 @@ TEST_F(WorldBoundsScenarioTest, WalkingAndJumpingAtEveryEdgeOfTheStreetEndsOnThe
         engine::Vec3 from;
         float yaw;
     } cases[] = {
-        {"far side", {0, 0, -13}, 180},         {"left end", {-13, 0, -12}, 270},
-        {"right end", {13, 0, -12}, 90},        {"far left corner", {-14, 0, -14}, 225},
+        {"far side", {0, 0, -13}, 180},          {"left end", {-13, 0, -12}, 270},
+        {"right end", {13, 0, -12}, 90},         {"far left corner", {-14, 0, -14}, 225},
         {"far right corner", {14, 0, -14}, 135}, {"along the front wall", {14, 0, -9}, 60},
     };
     for (const Case& c : cases) {

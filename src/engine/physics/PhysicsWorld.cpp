@@ -423,9 +423,8 @@ void PhysicsWorld::SyncTransforms() {
                 e.object->setWorldTransform(MakeTransform(p, q));
                 const int group = static_cast<int>(1u << std::clamp(layer, 0, 31));
                 // A character-only blocker pairs with no body; the character sweep sees it by itself.
-                const int mask = c.blocksOnlyCharacters
-                                     ? 0
-                                     : static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]);
+                const int mask =
+                    c.blocksOnlyCharacters ? 0 : static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]);
                 world.addCollisionObject(e.object.get(), group, mask);
                 e.inWorld = true;
                 e.version = t.Version();

@@ -148,7 +148,8 @@ public:
                 if (!found && o.Name() == name) found = &o;
             });
             if (!found)
-                engine::Log::Warning("Level data: safety net point \"" + name + "\" is not a marker of the level");
+                engine::Log::Warning("Level data: safety net point \"" + name +
+                                     "\" is not a marker of the level");
             return found;
         };
         component.playerPoint = find(engine::JsonGet<std::string>(net, "playerPoint", "Player Spawn Point"));

@@ -51,8 +51,8 @@ int WorldSafetyNet::CatchFallen() {
         // Kinematic bodies go where their code puts them (a carried object follows the player).
         if (body->IsKinematic() || t.Position().y >= catchHeight) continue;
         const engine::Vec3 fell = t.Position();
-        const engine::Vec3 back = (point ? point->GetTransform().Position() : engine::Vec3(0)) +
-                                  engine::Vec3(0, kDropHeight, 0);
+        const engine::Vec3 back =
+            (point ? point->GetTransform().Position() : engine::Vec3(0)) + engine::Vec3(0, kDropHeight, 0);
         t.SetPosition(back);
         body->Stop();
         engine::Log::Warning(body->Owner().Name() + " fell out of the world at " + Where(fell) +

@@ -32,8 +32,7 @@ void DesktopCursorRule::ReleasePointer(const engine::Component& claimer) {
 
 bool DesktopCursorRule::AnyPointerClaim() {
     std::erase_if(_claims, [](const auto& c) { return !c.Get(); });
-    return std::any_of(_claims.begin(), _claims.end(),
-                       [](const auto& c) { return c->IsActiveAndEnabled(); });
+    return std::any_of(_claims.begin(), _claims.end(), [](const auto& c) { return c->IsActiveAndEnabled(); });
 }
 
 bool DesktopCursorRule::SomethingElseNeedsThePointer() const {
@@ -50,7 +49,8 @@ bool DesktopCursorRule::Apply() {
     if (othersHold && !_othersHeld) _freedByPlayer = false;
     _othersHeld = othersHold;
     const bool locked = !othersHold && !_freedByPlayer;
-    const engine::CursorLockMode wanted = locked ? engine::CursorLockMode::Locked : engine::CursorLockMode::None;
+    const engine::CursorLockMode wanted =
+        locked ? engine::CursorLockMode::Locked : engine::CursorLockMode::None;
     if (engine::Input::CursorLockState() != wanted) engine::Input::SetCursorLockState(wanted);
     return locked;
 }

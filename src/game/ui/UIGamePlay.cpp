@@ -20,7 +20,8 @@ bool UIGamePlay::IsTouchScheme() {
 void UIGamePlay::ApplyScheme() {
     const bool touch = IsTouchScheme();
     if (engine::SceneObject* o = touchControls.Get()) o->SetActive(touch);
-    if (engine::SceneObject* o = desktopHint.Get()) o->SetActive(!touch && _hintPlayed < hintShownSeconds + hintFadeSeconds);
+    if (engine::SceneObject* o = desktopHint.Get())
+        o->SetActive(!touch && _hintPlayed < hintShownSeconds + hintFadeSeconds);
 }
 
 void UIGamePlay::OnEnable() {

@@ -11,9 +11,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingsData.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/HapticManager.h"
-#include "game/core/SettingsKeys.h"
 #include "game/ui/ToggleButton.h"
 
 namespace game {

@@ -142,9 +142,9 @@ TEST_F(DesktopSchemeTest, PitchIsClampedAndTheMouseDoesNotLookWhileThePlayerIsFr
         float appliedPitch;
     } steps[] = {
         // Mouse Y axis = dy x 0.1; pitch -= axis x 90 x (1/60).
-        {-200, true, 30, 30},     // mouse down looks down
-        {-2000, true, 90, 90},    // straight down is the limit
-        {4000, true, -90, -90},   // straight up too
+        {-200, true, 30, 30},    // mouse down looks down
+        {-2000, true, 90, 90},   // straight down is the limit
+        {4000, true, -90, -90},  // straight up too
         // A frozen player has a free cursor: the mouse points, it does not look.
         {-400, false, -90, -90},
         {-400, true, -30, -30},  // looks again once the player may move
