@@ -393,6 +393,7 @@ UISettings& BuildSettings(SceneObject& canvas) {
         &ToggleRow(list, "Sound", "\u266A", "Sound", [&settings](bool v) { settings.OnSoundToggled(v); });
     settings.musicToggle =
         &ToggleRow(list, "Music", "\u266B", "Music", [&settings](bool v) { settings.OnMusicToggled(v); });
+    settings.musicRowGroup = &settings.musicToggle->Owner().Parent()->AddComponent<CanvasGroup>();
     settings.hapticToggle = &ToggleRow(list, "Vibration", "\u224B", "Vibration",
                                        [&settings](bool v) { settings.OnHapticToggled(v); });
     settings.musicToggle->SetValue(true);

@@ -69,7 +69,7 @@ void WorldSafetyNet::ReturnPlayer(engine::SceneObject& player) {
     const engine::Vec3 fell = player.GetTransform().Position();
     engine::SceneObject* point = playerPoint.Get();
     const engine::Vec3 back = point ? point->GetTransform().Position() : engine::Vec3(0);
-    player.GetTransform().SetPosition(back + engine::Vec3(0, 0.05f, 0));
+    player.GetTransform().SetPosition(back);
     if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) physics->SyncTransforms();
     engine::Log::Warning("The player fell out of the world at " + Where(fell) + "; put back at the " +
                              (point ? point->Name() : std::string("origin")),

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DisplayMode.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,8 @@ AudioManager* FindAudioManager() {
         if (AudioManager* audio = manager->audioManager.Get()) return audio;
     return engine::FindFirst<AudioManager>();
 }
+
+constexpr float kDimmedAlpha = 0.45f;
 
 std::string Format(const char* format, double value) {
     char buf[32];
@@ -48,6 +51,7 @@ void UISettings::OnFirstFrame() {
     if (ToggleButton* t = soundToggle.Get()) t->SetValue(DataManager::Sound());
     // The music switch has its own key; the sound switch above it still silences music too.
     if (ToggleButton* t = musicToggle.Get()) t->SetValue(SettingsKeys::MusicOn());
+    ShowMusicRow();
     if (engine::ui::Slider* s = turnSensitivitySlider.Get())
         s->SetValue(GameSettingsData::Instance().turnSensitivity);
     ShowExtraSettings();
@@ -56,6 +60,11 @@ void UISettings::OnFirstFrame() {
 void UISettings::OnEnable() {
     // Reopened later: the window may have gone fullscreen by its own key meanwhile.
     ShowExtraSettings();
+}
+
+void UISettings::ShowMusicRow() {
+    if (engine::ui::CanvasGroup* g = musicRowGroup.Get())
+        g->alpha = DataManager::Sound() ? 1.0f : kDimmedAlpha;
 }
 
 void UISettings::ShowExtraSettings() {
@@ -85,6 +94,7 @@ void UISettings::OnSoundToggled(bool value) {
     DataManager::SetSound(value);
     DataManager::SetMusic(value);
     if (AudioManager* audio = FindAudioManager()) audio->UpdateAudioStates();
+    ShowMusicRow();
 }
 
 void UISettings::OnMusicToggled(bool value) {

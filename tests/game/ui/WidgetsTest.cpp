@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -180,6 +181,7 @@ protected:
         auto& s = panel.AddComponent<game::UISettings>();
         s.soundToggle = &game::kit::MakeToggle(panel, "Sound Toggle", [&s](bool v) { s.OnSoundToggled(v); });
         s.musicToggle = &game::kit::MakeToggle(panel, "Music Toggle", [&s](bool v) { s.OnMusicToggled(v); });
+        s.musicRowGroup = &s.musicToggle->Owner().AddComponent<engine::ui::CanvasGroup>();
         s.hapticToggle =
             &game::kit::MakeToggle(panel, "Vibration Toggle", [&s](bool v) { s.OnHapticToggled(v); });
         s.turnSensitivitySlider =
@@ -238,6 +240,8 @@ TEST_F(SettingsTest, SoundRulesEverythingMusicOnlyTheMusicAndNoSwitchMovesAnothe
         EXPECT_EQ(s.musicToggle->value, step.musicShown);
         EXPECT_EQ(game::DataManager::Sound(), step.soundShown);
         EXPECT_EQ(game::SettingsKeys::MusicOn(), step.musicShown);
+        EXPECT_EQ(s.musicRowGroup->alpha < 1, !step.soundShown)
+            << "the music row is dimmed while sound is off";
         float db = 1;
         audioManager->masterMixer->GetFloat(game::AudioManager::MusicVolumeParameter, db);
         EXPECT_EQ(db, step.musicDb);
