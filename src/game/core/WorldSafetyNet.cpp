@@ -25,16 +25,14 @@ std::string Where(const engine::Vec3& p) {
 }  // namespace
 
 void WorldSafetyNet::Update() {
-    if (!_playerLooked) {
-        for (engine::CharacterController* c : engine::FindAll<engine::CharacterController>())
-            if (c->Owner().CompareTag("Player")) _player = c;
-        _playerLooked = _player.IsValid();
-    }
     if (engine::CharacterController* player = _player.Get())
         if (player->GetTransform().Position().y < catchHeight) ReturnPlayer(player->Owner());
     const float now = static_cast<float>(engine::Time::RealtimeSinceStartup());
     if (now < _nextBodyCheck) return;
     _nextBodyCheck = now + bodyCheckInterval;
+    if (!_player.IsValid())
+        for (engine::CharacterController* c : engine::FindAll<engine::CharacterController>())
+            if (c->Owner().CompareTag("Player")) _player = c;
     CatchFallen();
 }
 

@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::SceneObject> playerPoint;
     // Where caught objects come back; the player point when there is none.
     engine::Ref<engine::SceneObject> objectPoint;
-    // Seconds of real time between two looks at the bodies (the player is looked at every frame).
+    // Seconds of real time between two looks at the bodies (the player, once found, every frame).
     float bodyCheckInterval = 0.5f;
 
     void Update() override;
@@ -29,7 +29,6 @@ public:
 private:
     void ReturnPlayer(engine::SceneObject& player);
     engine::Ref<engine::CharacterController> _player;
-    bool _playerLooked = false;
     float _nextBodyCheck = 0;
 };
 
