@@ -48,9 +48,4 @@ void UIGamePlay::OnClickSettings() {
     if (UIManager* ui = UIManager::ExistingInstance()) ui->OpenSettings();
 }
 
-void UIGamePlay::OnClickPause() {
-    if (UIManager* ui = UIManager::ExistingInstance())
-        if (UIPauseMenu* pause = ui->pauseMenu.Get()) pause->Open();
-}
-
 }  // namespace game

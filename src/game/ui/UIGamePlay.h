@@ -38,7 +38,6 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnClickSettings();
-    void OnClickPause();
 
     // Whether the game runs the touch scheme (the game manager's isMobile).
     static bool IsTouchScheme();
