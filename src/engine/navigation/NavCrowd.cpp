@@ -24,7 +24,10 @@ constexpr int kCheckLookAhead = 10;
 constexpr float kArriveEpsilon = 0.02f;
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolve = 0.7f;
+constexpr float kCollisionSlop = 1.08f;    // pairs are kept this much more than touching apart
 constexpr float kNeighbourRangeRadii = 8;  // how far an agent looks, in its own radii
+// A walker held up this long stops walking around those standing in its way that it may nudge.
+constexpr float kHeldBeforeNudging = 0.4f;
 
 float Dist2D(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -63,6 +66,7 @@ struct NavCrowd::Agent {
     bool needsCheck = false;
     bool endInSight = false;  // the last corner is the destination
     bool atRest = false;      // neither moving nor wanting to, as of the last update
+    float heldTime = 0;       // how long it has wanted to walk but barely moved
 
     float HaltDistance() const {
         return stopWithin >= 0 ? stopWithin : std::max(p.stoppingDistance, kArriveEpsilon);
@@ -190,7 +194,9 @@ NavCrowd::NavCrowd(NavMeshData& data, int maxAgents) : _impl(std::make_unique<Im
     _impl->avoid = dtAllocObstacleAvoidanceQuery();
     _impl->avoid->init(kMaxNeighbours, 16);
     auto& p = _impl->avoidParams;
-    p.velBias = 0.5f;
+    // Candidate velocities gather about the desired one: walkers dodge by turning rather than by
+    // slowing to a crawl, and the collision step keeps them apart where a dodge falls short.
+    p.velBias = 0.7f;
     p.weightDesVel = 2.0f;
     p.weightCurVel = 0.75f;
     p.weightSide = 0.75f;
@@ -474,11 +480,12 @@ void NavCrowd::Impl::FindNeighbours(float dt) {
             if (std::fabs(o.st.position.y - p.y) > (a.p.height + o.p.height) * 0.5f) return;
             const float d = Dist2D(o.st.position, p);
             if (d > range) return;
-            const float reach = a.p.radius + o.p.radius + (a.p.maxSpeed + o.p.maxSpeed) * dt + 0.05f;
+            const float reach =
+                (a.p.radius + o.p.radius) * kCollisionSlop + (a.p.maxSpeed + o.p.maxSpeed) * dt + 0.05f;
             if (id < oid && d < reach) contacts.emplace_back(id, oid);
-            // Right of way: an agent ignores those with a higher priority number, unless they stand
-            // still: nobody walks straight at someone standing.
-            if (o.p.priority > a.p.priority && !o.atRest) return;
+            // Right of way: an agent ignores those with a higher priority number. Those standing are
+            // walked around while there is room; a walker held up by them walks on and nudges them.
+            if (o.p.priority > a.p.priority && (!o.atRest || a.heldTime >= kHeldBeforeNudging)) return;
             int at = a.nneis;
             while (at > 0 && a.neiDist[at - 1] > d) {
                 if (at < kMaxNeighbours) {
@@ -605,8 +612,8 @@ void NavCrowd::Impl::Accelerate(float dt) {
 }
 
 // Agents do not overlap. Each touching pair moves apart, pair by pair: by right of way (the higher
-// priority number gives way alone; equal numbers share it), and someone standing is walked around
-// unless the walker's number is lower, when the walker nudges it aside.
+// priority number gives way alone; equal numbers share it), and someone standing is walked around,
+// unless the walker's number is lower and it is held up there: then it nudges them aside.
 void NavCrowd::Impl::ResolveCollisions() {
     for (int iter = 0; iter < kCollisionIterations; ++iter) {
         for (const auto& [ia, ib] : contacts) {
@@ -615,14 +622,15 @@ void NavCrowd::Impl::ResolveCollisions() {
             Vec3 diff = a.npos - b.npos;
             diff.y = 0;
             const float d2 = diff.x * diff.x + diff.z * diff.z;
-            const float rsum = a.p.radius + b.p.radius;
+            const float rsum = (a.p.radius + b.p.radius) * kCollisionSlop;
             if (d2 >= rsum * rsum) continue;
             float shareA = 0.5f;
+            bool nudge = false;
             if (a.atRest != b.atRest) {
                 const Agent& standing = a.atRest ? a : b;
                 const Agent& walking = a.atRest ? b : a;
-                const bool nudged = standing.p.priority > walking.p.priority;
-                shareA = (&standing == &a) == nudged ? 1.0f : 0.0f;
+                nudge = standing.p.priority > walking.p.priority && walking.heldTime >= kHeldBeforeNudging;
+                shareA = (&standing == &a) == nudge ? 1.0f : 0.0f;
             } else if (a.p.priority != b.p.priority) {
                 shareA = a.p.priority > b.p.priority ? 1.0f : 0.0f;
             }
@@ -635,6 +643,17 @@ void NavCrowd::Impl::ResolveCollisions() {
                 diff = glm::normalize(diff);
             } else {
                 diff /= d;
+            }
+            if (nudge) {
+                // Aside, out of the walker's way, rather than pushed on ahead of it.
+                const Agent& walking = a.atRest ? b : a;
+                const Vec3 heading =
+                    glm::length(walking.dvel) > 1e-4f ? glm::normalize(walking.dvel) : Vec3(0);
+                const Vec3 away = &walking == &a ? -diff : diff;  // from the walker to the one standing
+                Vec3 side(-heading.z, 0, heading.x);
+                if (glm::dot(side, away) < 0) side = -side;
+                const Vec3 push = glm::normalize(away + side * 2.0f);
+                diff = &walking == &a ? -push : push;
             }
             pen *= kCollisionResolve;
             a.npos += diff * (pen * shareA);
@@ -658,6 +677,11 @@ void NavCrowd::Impl::MoveAlongMesh(float dt) {
         }
         a.st.position = moved;
         a.st.desiredVelocity = a.dvel;
+        const float wanted = glm::length(a.dvel);
+        if (wanted > 0.1f && glm::length(a.st.velocity) < 0.25f * wanted)
+            a.heldTime += dt;
+        else
+            a.heldTime = 0;
     }
 }
 

@@ -228,7 +228,7 @@ TEST_P(RightOfWayTest, HeadOnWalkersDodgeByPriority) {
         EXPECT_LT(keeperSway, 0.01f);
 }
 
-TEST_P(RightOfWayTest, AStandingAgentIsWalkedAroundAndNeverPushed) {
+TEST_P(RightOfWayTest, AStandingAgentWithRoomAroundIsWalkedAround) {
     const auto c = GetParam();
     Room();
     NavAgent& keeper = Agent("keeper", {-3, 0, -5}, c.keeper);
@@ -249,6 +249,73 @@ TEST_P(RightOfWayTest, AStandingAgentIsWalkedAroundAndNeverPushed) {
 INSTANTIATE_TEST_SUITE_P(Priorities, RightOfWayTest,
                          testing::Values(RightOfWayCase{50, 51}, RightOfWayCase{10, 99},
                                          RightOfWayCase{50, 50}, RightOfWayCase{60, 50}));
+
+// A walker whose way is filled by someone standing: with a lower number it nudges them aside and
+// passes; otherwise it is held (and the standing one stays where it is).
+struct NudgeCase {
+    int stander;
+    int walker;
+    bool passes;
+};
+
+class NudgeTest : public NavigationTest, public testing::WithParamInterface<NudgeCase> {};
+
+TEST_P(NudgeTest, AStandingAgentInTheDoorwayIsNudgedOnlyByRightOfWay) {
+    const auto c = GetParam();
+    Room();
+    NavAgent& stander = Agent("stander", {0, 0, 0}, c.stander);
+    NavAgent& walker = Agent("walker", {0, 0, -4}, c.walker);
+    Frames(1);
+    walker.SetDestination({0, 0, 4});
+    float closest = 100;
+    for (int i = 0; i < 60 * 12; ++i) {
+        Frames(1);
+        closest = std::min(
+            closest, glm::distance(stander.GetTransform().Position(), walker.GetTransform().Position()));
+    }
+    const float moved = glm::distance(stander.GetTransform().Position(), Vec3(0, 0, 0));
+    if (c.passes) {
+        EXPECT_NEAR(walker.GetTransform().Position().z, 4, 0.1f);
+        EXPECT_GT(moved, 0.1f) << "nudged aside";
+        EXPECT_GT(closest, 0.5f) << "a nudge, not a walk through";
+    } else {
+        EXPECT_LT(walker.GetTransform().Position().z, 0.0f) << "held in front of the doorway";
+        EXPECT_LT(moved, 0.01f);
+        EXPECT_GT(closest, 0.69f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Priorities, NudgeTest,
+                         testing::Values(NudgeCase{60, 50, true}, NudgeCase{99, 0, true},
+                                         NudgeCase{50, 50, false}, NudgeCase{40, 50, false}));
+
+TEST_F(NavigationTest, AgentsBeyondTheCrowdsPlacesJoinWhenAPlaceFrees) {
+    _nav->settings.maxAgents = 2;
+    Room();
+    NavAgent& a = Agent("a", {-6, 0, -6});
+    Agent("b", {-4, 0, -6});
+    LogCapture log;
+    NavAgent& late = Agent("late", {-2, 0, -6});
+    EXPECT_TRUE(log.Contains("Navigation crowd is full"));
+    Frames(3);
+    EXPECT_FALSE(late.IsOnNavMesh());
+    EXPECT_EQ(_nav->AgentsOnCrowd(), 2u);
+    EXPECT_EQ(_nav->AgentCount(), 3u);
+    late.SetDestination({-2, 0, -8});
+
+    a.Owner().SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(late.IsOnNavMesh()) << "took the freed place";
+    RunFor(2);
+    EXPECT_NEAR(late.GetTransform().Position().z, -8, 0.1f) << "and the walk asked for meanwhile";
+
+    NavAgent& later = Agent("later", {0, 0, -6});
+    Frames(1);
+    EXPECT_FALSE(later.IsOnNavMesh());
+    _nav->settings.maxAgents = 3;
+    Frames(1);
+    EXPECT_TRUE(later.IsOnNavMesh()) << "more places";
+}
 
 TEST_F(NavigationTest, AgentsAddedBeforeTheMeshJoinItOnceBuilt) {
     NavAgent& early = Agent("early", {-6, 0, -3});
