@@ -62,7 +62,6 @@ struct NavCrowd::Agent {
     int neis[kMaxNeighbours] = {};
     float neiDist[kMaxNeighbours] = {};
     int nneis = 0;
-    int cellX = 0, cellZ = 0;
     bool needsCheck = false;
     bool endInSight = false;  // the last corner is the destination
     bool atRest = false;      // neither moving nor wanting to, as of the last update
@@ -74,50 +73,55 @@ struct NavCrowd::Agent {
 };
 
 // The agents' ground positions hashed into square cells, rebuilt every update: finds everyone within
-// a range, so neighbour lists hold the truly nearest however dense the crowd.
+// a range, so neighbour lists hold the truly nearest however dense the crowd. Items carry their
+// position, so a query reads no agent it does not keep.
 class NavCrowdGrid {
 public:
     static constexpr float kCell = 1.4f;
     static constexpr unsigned kBuckets = 1024;
+    struct Item {
+        Vec3 position;
+        int id;
+        int cellX, cellZ;
+    };
 
     template <class AgentOf>
     void Build(const std::vector<int>& ids, AgentOf&& agentOf) {
         _start.assign(kBuckets + 1, 0);
-        _items.resize(ids.size());
-        std::size_t placed = 0;
+        _placed.clear();
         for (int id : ids) {
-            NavCrowd::Agent* a = agentOf(id);
+            const NavCrowd::Agent* a = agentOf(id);
             if (!a) continue;
-            a->cellX = Cell(a->st.position.x);
-            a->cellZ = Cell(a->st.position.z);
-            ++_start[Bucket(a->cellX, a->cellZ) + 1];
-            ++placed;
+            const Vec3& p = a->st.position;
+            Item item{p, id, Cell(p.x), Cell(p.z)};
+            ++_start[Bucket(item.cellX, item.cellZ) + 1];
+            _placed.push_back(item);
         }
         for (unsigned b = 0; b < kBuckets; ++b) _start[b + 1] += _start[b];
-        _items.resize(placed);
-        std::vector<int> fill(_start.begin(), _start.end() - 1);
-        for (int id : ids) {
-            NavCrowd::Agent* a = agentOf(id);
-            if (!a) continue;
-            _items[static_cast<std::size_t>(fill[Bucket(a->cellX, a->cellZ)]++)] = id;
-        }
+        _items.resize(_placed.size());
+        _fill.assign(_start.begin(), _start.end() - 1);
+        for (const Item& item : _placed)
+            _items[static_cast<std::size_t>(_fill[Bucket(item.cellX, item.cellZ)]++)] = item;
     }
 
-    // Calls visit(id) once for every agent whose cell overlaps the square around the point.
-    template <class AgentOf, class Visit>
-    void Query(float x, float z, float range, AgentOf&& agentOf, Visit&& visit) const {
-        const int x0 = Cell(x - range), x1 = Cell(x + range), z0 = Cell(z - range), z1 = Cell(z + range);
-        for (int cz = z0; cz <= z1; ++cz)
-            for (int cx = x0; cx <= x1; ++cx) {
+    // Calls visit(item) once for every agent in the ring of cells `ring` cells out from the point's
+    // own. Rings 0 to k hold everyone within k cells' width of the point, and maybe more.
+    template <class Visit>
+    void QueryRing(float x, float z, int ring, Visit&& visit) const {
+        const int px = Cell(x), pz = Cell(z);
+        for (int cz = pz - ring; cz <= pz + ring; ++cz) {
+            const bool edgeRow = cz == pz - ring || cz == pz + ring;
+            const int step = edgeRow || ring == 0 ? 1 : 2 * ring;
+            for (int cx = px - ring; cx <= px + ring; cx += step) {
                 const unsigned b = Bucket(cx, cz);
                 for (int i = _start[b]; i < _start[b + 1]; ++i) {
-                    const int id = _items[static_cast<std::size_t>(i)];
-                    const NavCrowd::Agent* a = agentOf(id);
+                    const Item& item = _items[static_cast<std::size_t>(i)];
                     // Another cell that shares the bucket.
-                    if (a->cellX != cx || a->cellZ != cz) continue;
-                    visit(id);
+                    if (item.cellX != cx || item.cellZ != cz) continue;
+                    visit(item);
                 }
             }
+        }
     }
 
 private:
@@ -126,7 +130,9 @@ private:
         return (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(z) * 19349663u) & (kBuckets - 1);
     }
     std::vector<int> _start;
-    std::vector<int> _items;
+    std::vector<int> _fill;
+    std::vector<Item> _placed;
+    std::vector<Item> _items;
 };
 
 struct NavCrowd::Impl {
@@ -205,7 +211,7 @@ NavCrowd::NavCrowd(NavMeshData& data, int maxAgents) : _impl(std::make_unique<Im
     p.gridSize = 33;
     p.adaptiveDivs = 7;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 3;
+    p.adaptiveDepth = 2;
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -462,7 +468,11 @@ void NavCrowd::Impl::FindNeighbours(float dt) {
     };
     grid.Build(active, onMesh);
     contacts.clear();
-    auto any = [this](int id) -> Agent* { return &At(id); };
+    float widest = 0, fastest = 0;
+    for (int id : active) {
+        widest = std::max(widest, At(id).p.radius);
+        fastest = std::max(fastest, At(id).p.maxSpeed);
+    }
     for (int id : active) {
         Agent& a = At(id);
         a.nneis = 0;
@@ -474,12 +484,16 @@ void NavCrowd::Impl::FindNeighbours(float dt) {
             a.boundary.update(a.corridor.getFirstPoly(), &p.x, range, query, &a.filter);
             a.boundaryTimer = 0.5f;
         }
-        grid.Query(p.x, p.z, range, any, [&](int oid) {
-            if (oid == id) return;
+        const float contactReach =
+            (a.p.radius + widest) * kCollisionSlop + (a.p.maxSpeed + fastest) * dt + 0.05f;
+        auto visit = [&](const NavCrowdGrid::Item& item) {
+            const int oid = item.id;
+            const float dx = item.position.x - p.x, dz = item.position.z - p.z;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 > range * range || oid == id) return;
+            const float d = std::sqrt(d2);
             const Agent& o = At(oid);
             if (std::fabs(o.st.position.y - p.y) > (a.p.height + o.p.height) * 0.5f) return;
-            const float d = Dist2D(o.st.position, p);
-            if (d > range) return;
             const float reach =
                 (a.p.radius + o.p.radius) * kCollisionSlop + (a.p.maxSpeed + o.p.maxSpeed) * dt + 0.05f;
             if (id < oid && d < reach) contacts.emplace_back(id, oid);
@@ -499,7 +513,17 @@ void NavCrowd::Impl::FindNeighbours(float dt) {
                 a.neiDist[at] = d;
                 a.nneis = std::min(a.nneis + 1, kMaxNeighbours);
             }
-        });
+        };
+        // Nearest rings first; once the nearest are known to be nearer than anyone still unvisited,
+        // and the touching distance is covered, the rest cannot change the lists.
+        const int rings = static_cast<int>(std::ceil(range / NavCrowdGrid::kCell));
+        for (int ring = 0; ring <= rings; ++ring) {
+            grid.QueryRing(p.x, p.z, ring, visit);
+            const float covered = static_cast<float>(ring) * NavCrowdGrid::kCell;
+            if (covered >= contactReach && a.nneis == kMaxNeighbours &&
+                a.neiDist[kMaxNeighbours - 1] <= covered)
+                break;
+        }
     }
 }
 
