@@ -566,8 +566,9 @@ void NavCrowd::Impl::Steer(float dt) {
         float toTarget = remaining;
         if (!a.endInSight) toTarget += Dist2D(prev, V(a.corridor.getTarget()));
         a.st.distanceToTarget = toTarget + Dist2D(V(a.corridor.getTarget()), a.targetPos);
+        a.st.haltDistance = a.HaltDistance();
         if (a.st.stopped) continue;
-        if (a.endInSight && remaining <= a.HaltDistance()) continue;
+        if (a.endInSight && remaining <= a.st.haltDistance) continue;
         int corner = 0;
         if (Dist2D(V(a.corners), a.st.position) < 0.001f && a.ncorners > 1) corner = 1;
         Vec3 dir = V(&a.corners[corner * 3]) - a.st.position;

@@ -35,6 +35,8 @@ public:
         // Along the path to its end as far as it is known (the next corners, then straight on),
         // plus the gap from a partial path's end to the destination; as of the last update.
         float distanceToTarget = 0;
+        // Within this of its destination it halts: its stopping distance, or what the destination asked.
+        float haltDistance = 0;
         bool onMesh = false;
         bool hasTarget = false;
         bool pathPending = false;

@@ -45,7 +45,7 @@ constexpr float kWatchArrivedSlack = 0.05f;
 bool NavigationWorld::WatchProgress(NavAgent& a, float dt) {
     const NavCrowd::State& s = _crowd->GetState(a._id);
     const bool walking = s.hasTarget && !s.stopped && a.progressWindowSeconds > 0;
-    const bool arrived = s.distanceToTarget <= std::max(a.stoppingDistance, 0.02f) + kWatchArrivedSlack;
+    const bool arrived = s.distanceToTarget <= s.haltDistance + kWatchArrivedSlack;
     if (!walking || arrived) {
         // Waiting for a path keeps the window; anything else ends it.
         if (!s.pathPending || s.stopped) a._watching = false;

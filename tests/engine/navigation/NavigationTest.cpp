@@ -406,19 +406,24 @@ TEST_F(ProgressWatchdogTest, NeverForAgentsWithoutAPathOrStandingOnPurpose) {
     NavAgent& idle = Agent("idle", {-6, 0, -6});
     NavAgent& held = Agent("held", {-6, 0, -3});
     NavAgent& arrived = Agent("arrived", {6, 0, -8});
+    NavAgent& near = Agent("near enough", {4, 0, -4});
     NavAgent& slow = Agent("slow walker", {-8, 0, -8});
     slow.speed = 0.2f;  // far slower than the default progress, yet progressing
     Heard heard;
-    for (NavAgent* a : {&idle, &held, &arrived, &slow}) Listen(*a, heard);
+    for (NavAgent* a : {&idle, &held, &arrived, &near, &slow}) Listen(*a, heard);
     Frames(1);
     held.SetDestination({6, 0, -3});
     held.SetIsStopped(true);
     arrived.stoppingDistance = 0.5f;
     arrived.SetDestination({6, 0, -8.3f});
+    near.SetDestination({4, 0, -6}, 1.0f);  // halts a metre short, as asked
     slow.SetDestination({8, 0, -8});
     RunFor(30);
     EXPECT_TRUE(heard.stalls.empty());
     EXPECT_TRUE(held.HasPath());
     EXPECT_TRUE(arrived.HasPath());
+    const float short_ = glm::distance(near.GetTransform().Position(), Vec3(4, 0, -6));
+    EXPECT_LE(short_, 1.0f);
+    EXPECT_GT(short_, 0.2f) << "it halted short, braking from its walk";
     EXPECT_GT(slow.GetTransform().Position().x, -3);
 }
