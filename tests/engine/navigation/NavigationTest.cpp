@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/CrowdQuality.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavObstacle.h"
@@ -288,6 +289,24 @@ TEST_P(NudgeTest, AStandingAgentInTheDoorwayIsNudgedOnlyByRightOfWay) {
 INSTANTIATE_TEST_SUITE_P(Priorities, NudgeTest,
                          testing::Values(NudgeCase{60, 50, true}, NudgeCase{99, 0, true},
                                          NudgeCase{50, 50, false}, NudgeCase{40, 50, false}));
+
+TEST_F(NavigationTest, AHeapOfAgentsDropsApartWhateverItsSize) {
+    Room();
+    // Sixty dropped into one square metre: each has far more than a handful of others within reach,
+    // and every touching pair is found and moved apart.
+    std::vector<NavAgent*> heap;
+    for (int i = 0; i < 60; ++i) {
+        const float x = -4 + static_cast<float>(i % 8) * 0.12f, z = -5 + static_cast<float>(i / 8) * 0.12f;
+        heap.push_back(&Agent(("heaped " + std::to_string(i)).c_str(), {x, 0, z}));
+    }
+    RunFor(4);
+    CrowdQuality quality;
+    std::vector<CrowdQuality::Member> members;
+    for (const NavAgent* a : heap) members.push_back({a->GetTransform().Position(), a->radius});
+    quality.AddFrame(members, 1.0f / 60);
+    EXPECT_GT(quality.MinimumDistanceShare(), 0.95f) << "closest pair, over the sum of their radii";
+    EXPECT_EQ(quality.OverlappingPairsPerFrame(), 0.0);
+}
 
 TEST_F(NavigationTest, AgentsBeyondTheCrowdsPlacesJoinWhenAPlaceFrees) {
     _nav->settings.maxAgents = 2;
