@@ -28,7 +28,6 @@ public:
     bool IsMoving() const;
     void SetIsMoving(bool moving);
     bool IsStillAwayFromTarget() const { return !_targetPoint || _isStillAwayFromTarget; }
-    engine::SceneObject* TargetPoint() const { return _targetPoint.Get(); }
     // The arrival distance: the agent's stopping distance over stoppingDistanceDivision. The agent
     // is sent to halt within it, so the walk ends whatever the stopping distance.
     float ArrivalDistance() const;
