@@ -55,6 +55,9 @@ public:
     bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
                        std::uint32_t areaMask = NavAllAreas) const;
 
+    std::size_t AgentCount() const { return _agents.size(); }
+    // Of those, the agents riding the crowd; the rest wait for a place (settings.maxAgents).
+    std::size_t AgentsOnCrowd() const;
     // Time spent in the last crowd update, and in all of them.
     double LastCrowdMilliseconds() const { return _lastCrowdMs; }
 
@@ -89,6 +92,7 @@ private:
     bool _builtForScene = false;
     double _lastCrowdMs = 0;
     std::size_t _progressStalls = 0;
+    bool _slotFreed = false;
 };
 
 // Short forms on the current engine's navigation.
