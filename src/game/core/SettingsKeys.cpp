@@ -59,7 +59,7 @@ bool SettingsKeys::Fullscreen() {
 
 bool SettingsKeys::MusicOn() {
     engine::Engine* engine = engine::Engine::TryCurrent();
-    return !engine || engine->Prefs().GetInt(MusicOnKey, kDefaultMusicOn) == 1;
+    return !engine || engine::Prefs(*engine).GetInt(MusicOnKey, kDefaultMusicOn) == 1;
 }
 
 float SettingsKeys::Volume() {
@@ -89,7 +89,7 @@ void SettingsKeys::SetVolume(float value) {
 void SettingsKeys::SetMusicOn(bool value) {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine) return;
-    engine->Prefs().SetInt(MusicOnKey, value ? 1 : 0);
+    engine::Prefs(*engine).SetInt(MusicOnKey, value ? 1 : 0);
     OnSettingChanged.Raise(MusicOnKey);
 }
 
