@@ -4,6 +4,7 @@
 #include "game/content/BootScene.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/GameScene.h"
+#include "game/content/HandsRegistration.h"
 #include "game/content/LevelWorld.h"
 #include "game/core/FrameDriver.h"
 #include "game/player/PlayerRegistration.h"
@@ -32,6 +33,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterSound(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);
+    RegisterHands(engine);
 }
 
 void StartGame(engine::Engine& engine) {

@@ -4,9 +4,14 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
+namespace engine::ui {
+class EventTrigger;
+}
+
 namespace game {
 
 class Player;
+class PlayerInterarctionManager;
 class MovementJoystick;
 class TouchManager;
 
@@ -45,6 +50,8 @@ public:
     void OnDestroy() override;
 
 private:
+    PlayerInterarctionManager* Interaction() const;
+
     MovementJoystick* _movementJoystick = nullptr;
     engine::Ref<engine::Component> _joystickComponent;  // keeps _movementJoystick checkable
     bool _isTouched = false;
@@ -52,6 +59,8 @@ private:
     bool _isInteractPerforming = false;
     engine::Ref<TouchManager> _touchManager;
     engine::ListenerId _beginListener = 0, _moveListener = 0, _endListener = 0;
+    engine::Ref<engine::ui::EventTrigger> _interactTrigger;
+    engine::ListenerId _interactListener = 0;
 };
 
 }  // namespace game

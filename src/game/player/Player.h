@@ -44,10 +44,6 @@ public:
     engine::Transform* CameraForwardPoint() const;
     bool IsMobileScheme() const { return _isMobile; }
 
-    // The interaction dot of the on-screen aim, shown while the player can move (the interaction UI
-    // registers it).
-    void SetInteractionDot(engine::SceneObject* dot) { _interactionDot = dot; }
-
     // Raised after every write of IsCanMove with the new value.
     engine::Event<bool> OnIsCanMoveChanged;
 
@@ -55,7 +51,6 @@ private:
     engine::Ref<engine::CharacterController> _characterController;
     bool _characterControllerLooked = false;
     bool _isMobile = false;
-    engine::Ref<engine::SceneObject> _interactionDot;
 };
 
 }  // namespace game
