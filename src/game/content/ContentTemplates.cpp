@@ -105,8 +105,8 @@ void BuildProductPack(SceneObject& root, const ProductTemplateInfo& info) {
     InteractableObject& interactable = root.AddComponent<InteractableObject>();
     interactable.displayName = info.packTemplate;
     auto& outline = root.AddComponent<engine::Outline>();
-    outline.color = engine::Color::Hex(0xFFE08A);
-    outline.width = 0.012f;
+    outline.color = engine::Color::Hex(0xFFF1B8);
+    outline.width = 0.02f;
     interactable.outline = &outline;
     root.AddComponent<HoldableObject>();
 

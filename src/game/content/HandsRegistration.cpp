@@ -38,12 +38,12 @@ double Rounded(float value) {
     return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
 }
 
-// A template by its name, or the pack template of a product ID.
+// The pack template of a product ID, or a template by its name (product IDs and product templates
+// may share a name: the ID wins, since a pack is what arrives).
 std::string PackTemplateFor(const std::string& name) {
-    engine::Engine& engine = engine::Engine::Current();
-    if (engine.GetTemplates().Has(name)) return name;
     if (GlobalScriptableObjectsManager* catalogue = GlobalScriptableObjectsManager::Instance())
         if (ProductData* product = catalogue->FindProductData(name)) return product->PackPrefab;
+    if (engine::Engine::Current().GetTemplates().Has(name)) return name;
     return {};
 }
 

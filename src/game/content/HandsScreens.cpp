@@ -57,7 +57,7 @@ void BuildAim(SceneObject& screen, InteractionUIManager& ui, bool touch) {
 
     // Under the aim, out of the way of what is aimed at.
     SceneObject& panel = kit::Node(screen, "Interact Info Panel");
-    kit::Place(panel, {0.5f, 0.5f}, {0, -96}, {520, 120});
+    kit::Place(panel, {0.5f, 0.5f}, {0, -150}, {520, 120});
     Image& namePill = kit::Box(panel, "Interactable Name", kHudPill, -1);
     kit::Place(namePill.Owner(), {0.5f, 1}, {0, 0}, {420, 54});
     namePill.raycastTarget = false;
@@ -127,7 +127,7 @@ void BuildPackPanel(SceneObject& screen, ProductsPackUIManager& ui, bool touch) 
     Button& putButton = PackButton(panel, "Put Product To Shelf Button", put, kit::ButtonStyle::Accent,
                                    [&ui] { ui.OnClickArrangeButton(); }, 180);
 
-    Text& arrange = HintLine(panel, "Arrange Products Info", "Look at a shelf to put the products on it",
+    Text& arrange = HintLine(panel, "Arrange Products Info", "Put the products on a shelf",
                              {0, 0}, {640, 46});
     kit::Place(*arrange.Owner().Parent(), {0.5f, 1}, {0, 0}, {640, 46});
     Text& empty = HintLine(panel, "Out Of Products Info", "The pack is empty: take it to the trash", {0, 0},

@@ -15,6 +15,7 @@
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
 #include "game/furniture/Furniture.h"
+#include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
 
@@ -224,7 +225,9 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         controller.furniture.emplace_back(furniture);
     });
 
-    // Built-in product shelves (the kitchen's): part of the building, not furniture.
+    // Built-in product shelves (the kitchen's): part of the building, not furniture. Numbered so that
+    // each unit has a name of its own.
+    int shelfUnits = 0;
     ForEach(data, "shelves", [&](const engine::Json& item) {
         const auto templateName = engine::JsonGet<std::string>(item, "template", "");
         engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
@@ -232,7 +235,14 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         engine::SceneObject* unit = engine::Instantiate(templateName, &Group(level, "Building/Kitchen Shelves"),
                                                         place->GetTransform().Position(),
                                                         place->GetTransform().Rotation());
-        if (!unit) engine::Log::Warning("Level data: no shelf template \"" + templateName + "\"");
+        if (!unit) {
+            engine::Log::Warning("Level data: no shelf template \"" + templateName + "\"");
+            return;
+        }
+        unit->SetName(templateName + " " + std::to_string(++shelfUnits));
+        // "Kitchen Shelf 2 Board 1": every board can be found by its own name.
+        for (ProductsShelf* shelf : unit->FindAllInChildren<ProductsShelf>(true))
+            shelf->Owner().SetName(unit->Name() + " " + shelf->Owner().Name());
     });
 
     const auto leave = data.find("leavePoints");

@@ -88,7 +88,7 @@ void BuildKitchenShelf(SceneObject& root) {
 
     int number = 0;
     for (float top : kBoardTops) {
-        SceneObject& board = engine.CreateObject("Shelf Board " + std::to_string(++number), &root);
+        SceneObject& board = engine.CreateObject("Board " + std::to_string(++number), &root);
         board.GetTransform().SetLocalPosition({0, top, 0});
         MakeProductsShelf(board, kBoardArea, kBoardTops[1] - kBoardTops[0] - 0.04f, "Kitchen Shelf");
     }
@@ -114,8 +114,8 @@ ProductsShelf& MakeProductsShelf(SceneObject& board, Vec2 area, float clearance,
     ProductsShelf& shelf = board.AddComponent<ProductsShelf>();
     shelf.displayName = displayName;
     auto& outline = board.AddComponent<engine::Outline>();
-    outline.color = Color::Hex(0xFFE08A);
-    outline.width = 0.012f;
+    outline.color = Color::Hex(0xFFF1B8);
+    outline.width = 0.02f;
     shelf.outline = &outline;
     // Product centres, so the widest product still stands inside the area; rows run right to left as
     // seen from the front, the first row at the front.

@@ -43,7 +43,7 @@ constexpr float kTouchJoystickMultiplier = 0.5f;  // full deflection walks 4.5 u
 constexpr float kJumpHeight = 0.9f;
 constexpr float kDesktopMouseSensitivity = 90.0f;
 constexpr float kTouchLookSensitivity = 60.0f;
-constexpr engine::Vec3 kHoldPoint{0.0f, -0.46f, 0.72f};  // from the eye
+constexpr engine::Vec3 kHoldPoint{0.0f, -0.52f, 0.8f};  // from the eye
 
 template <class T>
 T& AddDisabled(engine::SceneObject& object) {
