@@ -14,7 +14,7 @@
 #include "game/player/DesktopPlayerInputManager.h"
 #include "game/player/MobilePlayerInputManager.h"
 #include "game/player/MovementJoystick.h"
-#include "game/player/ObjectHoldPoint.h"
+#include "game/core/ObjectHoldPoint.h"
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerObjectHoldManager.h"
 #include "game/player/Player.h"

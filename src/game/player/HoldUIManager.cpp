@@ -1,7 +1,7 @@
 #include "game/player/HoldUIManager.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/player/HoldableObject.h"
+#include "game/core/HoldableObject.h"
 #include "game/player/PlayerObjectHoldManager.h"
 
 namespace game {

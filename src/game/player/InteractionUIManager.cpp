@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/player/InteractableObject.h"
+#include "game/core/InteractableObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerObjectHoldManager.h"
 

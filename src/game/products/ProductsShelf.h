@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/core/ProductData.h"
-#include "game/player/InteractableObject.h"
+#include "game/core/InteractableObject.h"
 #include "game/products/ShelfLayout.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/player/HoldableObject.h"
-#include "game/player/InteractableObject.h"
-#include "game/player/ObjectHoldPoint.h"
+#include "game/core/HoldableObject.h"
+#include "game/core/InteractableObject.h"
+#include "game/core/ObjectHoldPoint.h"
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerObjectHoldManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/player/TargetDetectionArea.h"
+#include "game/core/TargetDetectionArea.h"
 
 #include <algorithm>
 #include <cmath>

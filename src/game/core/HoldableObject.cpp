@@ -1,11 +1,11 @@
-#include "game/player/HoldableObject.h"
+#include "game/core/HoldableObject.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenManager.h"
-#include "game/player/ObjectHoldPoint.h"
+#include "game/core/ObjectHoldPoint.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/player/InteractableObject.h"
+#include "game/core/InteractableObject.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "game/behaviours/Character.h"
