@@ -90,7 +90,8 @@ protected:
         return false;
     }
     game::ProductsShelf* Shelf(const std::string& id) {
-        game::LevelController* level = game::GameManager::ExistingInstance()->levelManager->currentLevel.Get();
+        game::LevelController* level =
+            game::GameManager::ExistingInstance()->levelManager->currentLevel.Get();
         for (const auto& shelf : level->ProductsShelves())
             if (shelf && shelf->Id() == id) return shelf.Get();
         return nullptr;
@@ -168,11 +169,13 @@ TEST_F(HandsScenarioTest, PacksGoOntoAShelfWhichSavesAndRestocksInTheSameOrderAn
     std::vector<std::string> expected(6, "ClassicBurger");
     expected.insert(expected.end(), 3, "Cola");
     EXPECT_EQ(ShelfProducts(kShelfId), expected);
-    EXPECT_EQ(Prefs().GetString(std::string(kShelfId) + "_Save"),
-              R"({"ProductIDs":["ClassicBurger","ClassicBurger","ClassicBurger","ClassicBurger","ClassicBurger",)"
-              R"("ClassicBurger","Cola","Cola","Cola"]})");
+    EXPECT_EQ(
+        Prefs().GetString(std::string(kShelfId) + "_Save"),
+        R"({"ProductIDs":["ClassicBurger","ClassicBurger","ClassicBurger","ClassicBurger","ClassicBurger",)"
+        R"("ClassicBurger","Cola","Cola","Cola"]})");
     std::vector<engine::Vec3> places;
-    for (const auto& product : Shelf(kShelfId)->Products()) places.push_back(product->GetTransform().LocalPosition());
+    for (const auto& product : Shelf(kShelfId)->Products())
+        places.push_back(product->GetTransform().LocalPosition());
     ASSERT_EQ(places.size(), 9u);
 
     Boot();
@@ -203,7 +206,8 @@ TEST_F(HandsScenarioTest, AFullShelfRefusesAndSaysSoAndABadSaveLosesNothingItCan
     EXPECT_EQ(log.Count("Shelf4: 2 saved products do not fit"), 1) << "one warning naming the shelf";
     EXPECT_TRUE(log.Contains("Shelf0_Save")) << "unreadable text is named";
     EXPECT_TRUE(ShelfProducts("Shelf0").empty());
-    EXPECT_EQ(Prefs().GetString(std::string(kShelfId) + "_Save"), save) << "nothing is rewritten before a change";
+    EXPECT_EQ(Prefs().GetString(std::string(kShelfId) + "_Save"), save)
+        << "nothing is rewritten before a change";
 
     Run("spawn ClassicBurger -9.2 0 6.6");
     Steps(60);
@@ -227,8 +231,12 @@ TEST_F(HandsScenarioTest, ADroppedPackLandsOnTheFloorInFrontOfThePlayer) {
     Boot();
     Run("spawn ClassicBurger");
     Steps(60);
-    Script({"teleport 2.5 0 -5.2"});
-    PickUp("Classic Burger Pack");
+    Script({"teleport 2.5 0 -5.2", "aim Classic Burger Pack"});
+    // Held down for half a second: a tap object is taken once, and the key is up again afterwards.
+    Run("hold E 0.5");
+    Steps(2);
+    ASSERT_TRUE(Dump("held").is_object());
+    EXPECT_FALSE(Dump("interaction")["performing"].get<bool>());
     Script({"teleport 0 0 -3", "aim Menu Board"});
     Run("key press G");
     Steps(150);

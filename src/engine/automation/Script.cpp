@@ -63,7 +63,8 @@ std::string Check(ScriptCommand& c) {
     }
     if (v == "hold") {
         if (auto e = Expect(c, 2, "hold KEY SECONDS"); !e.empty()) return e;
-        if (!ParseNumber(c.args[1], c.number) || c.number < 0) return "not a non-negative number: " + c.args[1];
+        if (!ParseNumber(c.args[1], c.number) || c.number < 0)
+            return "not a non-negative number: " + c.args[1];
         return {};
     }
     if (v == "spawn") {
@@ -134,9 +135,9 @@ std::string Check(ScriptCommand& c) {
 }  // namespace
 
 const std::vector<std::string>& ScriptVerbs() {
-    static const std::vector<std::string> verbs = {
-        "wait", "frames", "key", "hold",  "mouse",      "click", "teleport",
-        "aim",  "clock",  "dump", "spawn", "screenshot", "quit"};
+    static const std::vector<std::string> verbs = {"wait",  "frames",     "key", "hold",  "mouse",
+                                                   "click", "teleport",   "aim", "clock", "dump",
+                                                   "spawn", "screenshot", "quit"};
     return verbs;
 }
 

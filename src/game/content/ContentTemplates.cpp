@@ -9,11 +9,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/ShelfTemplates.h"
+#include "game/core/HoldableObject.h"
+#include "game/core/InteractableObject.h"
 #include "game/core/RecordDatabase.h"
 #include "game/furniture/Furniture.h"
 #include "game/furniture/FurniturePack.h"
-#include "game/core/HoldableObject.h"
-#include "game/core/InteractableObject.h"
 #include "game/products/ProductObject.h"
 #include "game/products/ProductsPack.h"
 #include "game/restaurant/Tray.h"
@@ -105,7 +105,7 @@ void BuildProductPack(SceneObject& root, const ProductTemplateInfo& info) {
     InteractableObject& interactable = root.AddComponent<InteractableObject>();
     interactable.displayName = info.packTemplate;
     auto& outline = root.AddComponent<engine::Outline>();
-    outline.color = engine::Color::Hex(0xFFF1B8);
+    outline.color = engine::Color::Hex(0xFFC23D);
     outline.width = 0.02f;
     interactable.outline = &outline;
     root.AddComponent<HoldableObject>();

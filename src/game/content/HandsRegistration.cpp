@@ -11,10 +11,10 @@
 #include "engine/resources/Json.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
 #include "game/core/HoldableObject.h"
 #include "game/core/InteractableObject.h"
+#include "game/core/LevelController.h"
+#include "game/core/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerObjectHoldManager.h"
@@ -49,7 +49,8 @@ std::string PackTemplateFor(const std::string& name) {
 
 CommandOutcome SpawnAction(const engine::ScriptCommand& command) {
     const std::string templateName = PackTemplateFor(command.args.at(0));
-    if (templateName.empty()) return CommandOutcome::Fail("no template or product called " + command.args.at(0));
+    if (templateName.empty())
+        return CommandOutcome::Fail("no template or product called " + command.args.at(0));
     engine::Vec3 position{0.0f};
     if (command.args.size() == 4) {
         position = {std::stof(command.args[1]), std::stof(command.args[2]), std::stof(command.args[3])};
@@ -103,7 +104,7 @@ Json HeldDump() {
     Json out = Json::object();
     const InteractableObject* interactable = held->Get<InteractableObject>();
     out["name"] = interactable && !interactable->DisplayName().empty() ? interactable->DisplayName()
-                                                                        : held->Owner().Name();
+                                                                       : held->Owner().Name();
     if (ProductsPack* pack = held->Get<ProductsPack>()) {
         out["kind"] = "products pack";
         out["opened"] = pack->IsOpened();

@@ -33,12 +33,13 @@ using Type = UiTheme::Type;
 
 const Color kHudPill = Color::Hex(0x231E2B, 0.62f);
 
-Text& HintLine(SceneObject& parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
-               const Color& color = Color(1, 1, 1, 0.92f)) {
+Text& HintLine(SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
+               Vec2 size, const Color& color = Color(1, 1, 1, 0.92f)) {
     Image& pill = kit::Box(parent, name, kHudPill, -1);
     kit::Place(pill.Owner(), {0.5f, 0.5f}, position, size);
     pill.raycastTarget = false;
-    Text& label = kit::Label(pill.Owner(), name + " Text", text, Type::Caption, color, TextAnchor::MiddleCenter);
+    Text& label =
+        kit::Label(pill.Owner(), name + " Text", text, Type::Caption, color, TextAnchor::MiddleCenter);
     label.wrap = false;
     label.bestFit = true;
     label.minFontSize = 16;
@@ -94,8 +95,8 @@ void BuildAim(SceneObject& screen, InteractionUIManager& ui, bool touch) {
 
 void BuildHoldPanel(SceneObject& screen, HoldUIManager& ui, bool touch) {
     SceneObject& panel = kit::Node(screen, "Hold Panel");
-    Button& drop = kit::MakeButton(panel, "Drop Button", touch ? "DROP" : "DROP  [G]", kit::ButtonStyle::Secondary,
-                                   [&ui] { ui.OnClickDropButton(); });
+    Button& drop = kit::MakeButton(panel, "Drop Button", touch ? "DROP" : "DROP  [G]",
+                                   kit::ButtonStyle::Secondary, [&ui] { ui.OnClickDropButton(); });
     // Touch: above the USE button; desktop: bottom right, above the key hint.
     if (touch)
         kit::Place(drop.Owner(), {1, 0}, {-110, 330}, {190, 100});
@@ -106,8 +107,8 @@ void BuildHoldPanel(SceneObject& screen, HoldUIManager& ui, bool touch) {
     panel.SetActive(false);
 }
 
-Button& PackButton(SceneObject& panel, const std::string& name, const std::string& label, kit::ButtonStyle style,
-                   std::function<void()> onClick, float x) {
+Button& PackButton(SceneObject& panel, const std::string& name, const std::string& label,
+                   kit::ButtonStyle style, std::function<void()> onClick, float x) {
     Button& b = kit::MakeButton(panel, name, label, style, std::move(onClick));
     kit::Place(b.Owner(), {0.5f, 0}, {x, 0}, {330, 92});
     return b;
@@ -120,18 +121,21 @@ void BuildPackPanel(SceneObject& screen, ProductsPackUIManager& ui, bool touch) 
     const std::string close = touch ? "CLOSE" : "CLOSE  [Q]";
     const std::string put = touch ? "PUT ON SHELF" : "PUT ON SHELF  [F]";
     // Open and close share a place: only one of them shows.
-    Button& openButton = PackButton(panel, "Open The Pack Button", open, kit::ButtonStyle::Primary,
-                                    [&ui] { ui.OnClickOpenThePackButton(); }, -180);
-    Button& closeButton = PackButton(panel, "Close The Pack Button", close, kit::ButtonStyle::Secondary,
-                                     [&ui] { ui.OnClickCloseThePackButton(); }, -180);
-    Button& putButton = PackButton(panel, "Put Product To Shelf Button", put, kit::ButtonStyle::Accent,
-                                   [&ui] { ui.OnClickArrangeButton(); }, 180);
+    Button& openButton = PackButton(
+        panel, "Open The Pack Button", open, kit::ButtonStyle::Primary,
+        [&ui] { ui.OnClickOpenThePackButton(); }, -180);
+    Button& closeButton = PackButton(
+        panel, "Close The Pack Button", close, kit::ButtonStyle::Secondary,
+        [&ui] { ui.OnClickCloseThePackButton(); }, -180);
+    Button& putButton = PackButton(
+        panel, "Put Product To Shelf Button", put, kit::ButtonStyle::Accent,
+        [&ui] { ui.OnClickArrangeButton(); }, 180);
 
-    Text& arrange = HintLine(panel, "Arrange Products Info", "Put the products on a shelf",
-                             {0, 0}, {640, 46});
+    Text& arrange =
+        HintLine(panel, "Arrange Products Info", "Put the products on a shelf", {0, 0}, {640, 46});
     kit::Place(*arrange.Owner().Parent(), {0.5f, 1}, {0, 0}, {640, 46});
-    Text& empty = HintLine(panel, "Out Of Products Info", "The pack is empty: take it to the trash", {0, 0},
-                           {640, 46});
+    Text& empty =
+        HintLine(panel, "Out Of Products Info", "The pack is empty: take it to the trash", {0, 0}, {640, 46});
     kit::Place(*empty.Owner().Parent(), {0.5f, 1}, {0, 0}, {640, 46});
     Text& full = HintLine(panel, "Shelf Full Info", "\u26A0  This shelf is full", {0, 0}, {460, 46},
                           Color::Hex(0xFFD0C8));

@@ -205,7 +205,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         root.ForEachInHierarchy([&](engine::SceneObject& o) {
             if (!place && o.Name() == placeName) place = &o;
         });
-        if (!place) engine::Log::Warning("Level data: place \"" + placeName + "\" is not a marker of the level");
+        if (!place)
+            engine::Log::Warning("Level data: place \"" + placeName + "\" is not a marker of the level");
         return place;
     };
 
@@ -232,9 +233,9 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         const auto templateName = engine::JsonGet<std::string>(item, "template", "");
         engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
         if (!place) return;
-        engine::SceneObject* unit = engine::Instantiate(templateName, &Group(level, "Building/Kitchen Shelves"),
-                                                        place->GetTransform().Position(),
-                                                        place->GetTransform().Rotation());
+        engine::SceneObject* unit =
+            engine::Instantiate(templateName, &Group(level, "Building/Kitchen Shelves"),
+                                place->GetTransform().Position(), place->GetTransform().Rotation());
         if (!unit) {
             engine::Log::Warning("Level data: no shelf template \"" + templateName + "\"");
             return;

@@ -169,8 +169,8 @@ PackPrint PackPrintOf(const std::string& id) {
 void DressPack(SceneObject& root, float width, float depth, float height, const PackPrint& print,
                const std::string& printKey) {
     const std::string key = "Pack " + std::to_string(int(width * 1000)) + "x" +
-                            std::to_string(int(depth * 1000)) + "x" + std::to_string(int(height * 1000)) + " " +
-                            printKey;
+                            std::to_string(int(depth * 1000)) + "x" + std::to_string(int(height * 1000)) +
+                            " " + printKey;
     AddModel(root, "Box", CachedMesh(key, [=](MeshBuilder& b) {
                  const float t = 0.01f;
                  b.AddBox({0, t * 0.5f, 0}, {width, t, depth}, kCardboard);
@@ -274,9 +274,10 @@ void DressContentTemplates(engine::Engine& engine) {
         const Vec3 cell = ProductCell(info.productId);
         const float width = cell.x * float(info.packColumns), depth = cell.z * float(info.packRows);
         const PackPrint print = PackPrintOf(info.productId);
-        Wrap(templates, info.packTemplate, [width, depth, print, id = std::string(info.productId)](SceneObject& root) {
-            DressPack(root, width, depth, 0.2f, print, id);
-        });
+        Wrap(templates, info.packTemplate,
+             [width, depth, print, id = std::string(info.productId)](SceneObject& root) {
+                 DressPack(root, width, depth, 0.2f, print, id);
+             });
     }
     Wrap(templates, kTrayTemplate, [](SceneObject& root) { AddModel(root, "Model", props::Tray()); });
     for (const FurnitureTemplateInfo& info : FurnitureTemplates()) {

@@ -51,7 +51,8 @@ MeshHandle Cached(const std::string& key, const std::function<void(MeshBuilder&)
 // A painted mat over the stocking area with a faint line between rows of the common product depth, so
 // a player sees where products will stand before there are any.
 MeshHandle RowMat(Vec2 area) {
-    const std::string key = "Mat " + std::to_string(int(area.x * 1000)) + "x" + std::to_string(int(area.y * 1000));
+    const std::string key =
+        "Mat " + std::to_string(int(area.x * 1000)) + "x" + std::to_string(int(area.y * 1000));
     return Cached(key, [area](MeshBuilder& b) {
         b.AddBox({0, 0.001f, 0}, {area.x, 0.002f, area.y}, kMat);
         const int rows = 3;
@@ -80,8 +81,8 @@ void BuildKitchenShelf(SceneObject& root) {
                 for (float x : {-kUnitWidth * 0.5f + 0.025f, kUnitWidth * 0.5f - 0.025f})
                     for (float z : {-kUnitDepth * 0.5f + 0.025f, kUnitDepth * 0.5f - 0.025f})
                         b.AddBox({x, kUnitHeight * 0.5f, z}, {0.05f, kUnitHeight, 0.05f}, kFrame);
-                b.AddBox({0, kUnitHeight * 0.5f, kUnitDepth * 0.5f - 0.01f}, {kUnitWidth - 0.1f, kUnitHeight, 0.02f},
-                         Color::Hex(0x6B747C));
+                b.AddBox({0, kUnitHeight * 0.5f, kUnitDepth * 0.5f - 0.01f},
+                         {kUnitWidth - 0.1f, kUnitHeight, 0.02f}, Color::Hex(0x6B747C));
                 b.AddBox({0, kUnitHeight - 0.015f, 0}, {kUnitWidth, 0.03f, kUnitDepth}, kFrame);
                 b.AddBox({0, 0.06f, 0}, {kUnitWidth - 0.1f, 0.03f, kUnitDepth - 0.06f}, kFrame);
             }));
@@ -96,11 +97,12 @@ void BuildKitchenShelf(SceneObject& root) {
 
 }  // namespace
 
-ProductsShelf& MakeProductsShelf(SceneObject& board, Vec2 area, float clearance, const std::string& displayName,
-                                 bool withBoard) {
+ProductsShelf& MakeProductsShelf(SceneObject& board, Vec2 area, float clearance,
+                                 const std::string& displayName, bool withBoard) {
     engine::Engine& engine = engine::Engine::Current();
     if (withBoard)
-        AddLook(board, "Board Look", Cached("Board " + std::to_string(int(area.x * 1000)), [area](MeshBuilder& b) {
+        AddLook(board, "Board Look",
+                Cached("Board " + std::to_string(int(area.x * 1000)), [area](MeshBuilder& b) {
                     b.AddBox({0, -0.015f, 0}, {area.x + 0.1f, 0.03f, area.y + 0.06f}, kBoard);
                     b.AddBox({0, -0.015f, -area.y * 0.5f - 0.032f}, {area.x + 0.1f, 0.034f, 0.006f}, kEdge);
                 }));
@@ -114,8 +116,8 @@ ProductsShelf& MakeProductsShelf(SceneObject& board, Vec2 area, float clearance,
     ProductsShelf& shelf = board.AddComponent<ProductsShelf>();
     shelf.displayName = displayName;
     auto& outline = board.AddComponent<engine::Outline>();
-    outline.color = Color::Hex(0xFFF1B8);
-    outline.width = 0.02f;
+    outline.color = Color::Hex(0xFFC23D);
+    outline.width = 0.03f;
     shelf.outline = &outline;
     // Product centres, so the widest product still stands inside the area; rows run right to left as
     // seen from the front, the first row at the front.

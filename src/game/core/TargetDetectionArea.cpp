@@ -31,9 +31,9 @@ std::vector<engine::SceneObject*> TargetDetectionArea::GetTargetsInArea(bool) co
     for (const Detection& d : detections) {
         const engine::Vec3 center = CenterOf(d);
         const std::vector<engine::Collider*> hits =
-            d.Type == DetectionTypes::Sphere
-                ? physics->OverlapSphere(center, d.Radius, detectionLayer)
-                : physics->OverlapBox(center, WorldHalfExtentsOf(d), engine::Quat(1, 0, 0, 0), detectionLayer);
+            d.Type == DetectionTypes::Sphere ? physics->OverlapSphere(center, d.Radius, detectionLayer)
+                                             : physics->OverlapBox(center, WorldHalfExtentsOf(d),
+                                                                   engine::Quat(1, 0, 0, 0), detectionLayer);
         for (engine::Collider* collider : hits) {
             if (!collider || collider->IsDestroyed()) continue;
             engine::SceneObject& object = collider->Owner();

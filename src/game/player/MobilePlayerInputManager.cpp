@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventTrigger.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingsData.h"
 #include "game/player/MovementJoystick.h"
-#include "engine/ui/EventTrigger.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/TouchManager.h"

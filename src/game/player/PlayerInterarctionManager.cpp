@@ -69,7 +69,8 @@ InteractableObject* PlayerInterarctionManager::FindTarget() const {
 void PlayerInterarctionManager::NoTarget() {
     ResetInteract(true);
     if (Player* player = _player.Get())
-        if (PlayerProductsPackManager* packs = player->PlayerProductsPackManager.Get()) packs->SetCurrentShelf(nullptr);
+        if (PlayerProductsPackManager* packs = player->PlayerProductsPackManager.Get())
+            packs->SetCurrentShelf(nullptr);
 }
 
 void PlayerInterarctionManager::Update() {
@@ -126,7 +127,8 @@ void PlayerInterarctionManager::DoInteract(InteractableObject& target) {
     if (HoldableObject* holdable = object.Get<HoldableObject>(); holdable && hold)
         if (!hold->HoldTargetObject(*holdable)) return;  // no hold point: the interaction ends here
     if (ProductsPack* pack = object.Get<ProductsPack>())
-        if (PlayerProductsPackManager* packs = player->PlayerProductsPackManager.Get()) packs->Initialize(pack);
+        if (PlayerProductsPackManager* packs = player->PlayerProductsPackManager.Get())
+            packs->Initialize(pack);
     // Furniture packs and placing furniture hand over here once the furniture managers exist.
 }
 

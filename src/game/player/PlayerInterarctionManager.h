@@ -27,7 +27,9 @@ public:
     void ResetInteract(bool hideUI);
     void DoInteract(InteractableObject& target);
 
-    InteractableObject* LastInteractedInteractableObject() const { return _lastInteractedInteractableObject.Get(); }
+    InteractableObject* LastInteractedInteractableObject() const {
+        return _lastInteractedInteractableObject.Get();
+    }
     // The interactable outlined and named now, if any.
     InteractableObject* TargetedInteractableObject() const { return _lastTargetedInteractableObject.Get(); }
     float HoldTimer() const { return _passedTimeInSameInteractableObject; }

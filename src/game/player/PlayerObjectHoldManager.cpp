@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/player/HoldUIManager.h"
 #include "game/core/HoldableObject.h"
 #include "game/core/ObjectHoldPoint.h"
+#include "game/player/HoldUIManager.h"
 #include "game/player/Player.h"
 #include "game/products/PlayerProductsPackManager.h"
 #include "game/products/ProductsPack.h"
@@ -25,7 +25,8 @@ void PlayerObjectHoldManager::FindCollaborators() {
     if (_holdPointsFound) return;
     _holdPointsFound = true;
     _holdPoints.clear();
-    for (ObjectHoldPoint* point : Owner().FindAllInChildren<ObjectHoldPoint>(true)) _holdPoints.emplace_back(point);
+    for (ObjectHoldPoint* point : Owner().FindAllInChildren<ObjectHoldPoint>(true))
+        _holdPoints.emplace_back(point);
 }
 
 void PlayerObjectHoldManager::OnFirstFrame() {
@@ -68,7 +69,8 @@ void PlayerObjectHoldManager::ReleaseCurrentHoldingObject() {
     const engine::Vec3 position = body.Position() + body.Up() + body.Forward() * 2.5f;
     held->Dropped(direction, position);
     if (held->Get<ProductsPack>() && player)
-        if (PlayerProductsPackManager* packs = player->PlayerProductsPackManager.Get()) packs->Initialize(nullptr);
+        if (PlayerProductsPackManager* packs = player->PlayerProductsPackManager.Get())
+            packs->Initialize(nullptr);
     if (HoldUIManager* panel = HoldPanel()) panel->Initialize(this, nullptr);
 }
 
@@ -77,7 +79,8 @@ void PlayerObjectHoldManager::Update() {
         // Disposed of elsewhere: the hands are empty again.
         _isHolding = false;
         if (_player)
-            if (PlayerProductsPackManager* packs = _player->PlayerProductsPackManager.Get()) packs->Initialize(nullptr);
+            if (PlayerProductsPackManager* packs = _player->PlayerProductsPackManager.Get())
+                packs->Initialize(nullptr);
         if (HoldUIManager* panel = HoldPanel()) panel->Initialize(this, nullptr);
     }
     if (_isDropPerformed) ReleaseCurrentHoldingObject();

@@ -62,9 +62,9 @@ void ProductsShelf::Load() {
         }
     }
     if (leftOff > 0)
-        engine::Log::Warning(_id + ": " + std::to_string(leftOff) +
-                                 " saved products do not fit on the shelf and stay off it",
-                             Name());
+        engine::Log::Warning(
+            _id + ": " + std::to_string(leftOff) + " saved products do not fit on the shelf and stay off it",
+            Name());
     _isLoaded = true;
 }
 

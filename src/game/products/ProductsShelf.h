@@ -4,8 +4,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-#include "game/core/ProductData.h"
 #include "game/core/InteractableObject.h"
+#include "game/core/ProductData.h"
 #include "game/products/ShelfLayout.h"
 
 namespace engine {
@@ -34,7 +34,8 @@ public:
     void Save() const;
 
     ShelfSlot FindSlot(const ProductObject& product) const;
-    bool IsHaveAvailablePosition(const ProductObject& product, engine::Vec3& nextProductPosition, int& index) const;
+    bool IsHaveAvailablePosition(const ProductObject& product, engine::Vec3& nextProductPosition,
+                                 int& index) const;
     bool TryToAddAProduct(ProductObject& product);
     void AddAProduct(ProductObject& product, const engine::Vec3& targetPosition, int index);
     bool IsHaveTargetProduct(const ProductData& data) const;

@@ -2,8 +2,8 @@
 
 namespace game {
 
-ShelfSlot FindShelfSlot(const std::vector<engine::Vec3>& positions, const std::vector<float>& widths, float width,
-                        float depth, const engine::Vec3& first, const engine::Vec3& last) {
+ShelfSlot FindShelfSlot(const std::vector<engine::Vec3>& positions, const std::vector<float>& widths,
+                        float width, float depth, const engine::Vec3& first, const engine::Vec3& last) {
     const std::size_t n = positions.size();
     if (n == 0) return {true, first, 0};
     auto widthAt = [&](std::size_t i) { return i < widths.size() ? widths[i] : width; };

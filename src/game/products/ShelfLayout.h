@@ -17,7 +17,7 @@ struct ShelfSlot {
 // `positions` and `widths` describe the products already on the shelf, in list order; `width` and
 // `depth` are the new product's. The back of the list is tried first, then the front (which fills in
 // what was taken from the start of the shelf).
-ShelfSlot FindShelfSlot(const std::vector<engine::Vec3>& positions, const std::vector<float>& widths, float width,
-                        float depth, const engine::Vec3& first, const engine::Vec3& last);
+ShelfSlot FindShelfSlot(const std::vector<engine::Vec3>& positions, const std::vector<float>& widths,
+                        float width, float depth, const engine::Vec3& first, const engine::Vec3& last);
 
 }  // namespace game

@@ -30,12 +30,15 @@ protected:
                                      bool colliderOnChild = false) {
         engine::SceneObject& object = E().CreateObject(name);
         object.GetTransform().SetPosition({0, 1.62f, distance});
-        engine::SceneObject& colliderObject = colliderOnChild ? E().CreateObject(name + " Part", &object) : object;
+        engine::SceneObject& colliderObject =
+            colliderOnChild ? E().CreateObject(name + " Part", &object) : object;
         colliderObject.AddComponent<engine::BoxCollider>().size = {0.6f, 0.6f, 0.6f};
         auto& interactable = object.AddComponent<game::InteractableObject>();
         interactable.displayName = name;
         interactable.interactDelayDuration = delay;
-        interactable.OnInteracted = [this, &interactable](game::Character&) { fired.push_back(&interactable); };
+        interactable.OnInteracted = [this, &interactable](game::Character&) {
+            fired.push_back(&interactable);
+        };
         return interactable;
     }
     void Frame(float dt) { E().Frame(dt); }
@@ -76,8 +79,8 @@ TEST_F(HandsTest, TheHoldTimerSumsFrameTimesAndFiresAgainAfterEachFullDelay) {
         float delay;
         std::vector<int> firingFrames;  // held frames (1-based) on which it fires, over 13 frames
     } cases[] = {
-        {-1.0f, {1}},          // a tap object fires once per press
-        {0.0f, {1}},           // exactly 0 is a tap object too
+        {-1.0f, {1}},  // a tap object fires once per press
+        {0.0f, {1}},   // exactly 0 is a tap object too
         {0.5f, {3, 5, 7, 9, 11, 13}},
         {1.0f, {5, 9, 13}},
     };
@@ -119,7 +122,8 @@ TEST_F(HandsTest, TheAimOutlinesItsTargetAndLetsGoWhenItLeaves) {
 
 class CarryTest : public HandsTest {
 protected:
-    game::HoldableObject& Holdable(const std::string& name, float distance, bool body, std::string holdPoint) {
+    game::HoldableObject& Holdable(const std::string& name, float distance, bool body,
+                                   std::string holdPoint) {
         game::InteractableObject& target = Target(name, distance);
         auto& holdable = target.Owner().AddComponent<game::HoldableObject>();
         holdable.holdPointID = std::move(holdPoint);

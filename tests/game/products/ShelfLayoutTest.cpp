@@ -109,7 +109,8 @@ TEST(ShelfLayout, EveryRuleOfTheRowsAndTheFillIn) {
          1},
     };
     for (const Case& c : cases) {
-        const game::ShelfSlot slot = game::FindShelfSlot(c.positions, c.widths, c.width, c.depth, c.first, c.last);
+        const game::ShelfSlot slot =
+            game::FindShelfSlot(c.positions, c.widths, c.width, c.depth, c.first, c.last);
         EXPECT_EQ(slot.available, c.available) << c.rule;
         if (!c.available) continue;
         EXPECT_EQ(slot.index, c.index) << c.rule;
@@ -131,7 +132,7 @@ TEST(ShelfLayout, DefaultProductsFillTwoAndAHalfUnitsThreeToARowUntilTheRowsRunO
         widths.insert(widths.begin() + slot.index, 1.0f);
         ASSERT_LT(positions.size(), 10u);
     }
-    const std::vector<Vec3> expected = {{2.5f, 0, 0},    {1.5f, 0, 0},    {0.5f, 0, 0},
+    const std::vector<Vec3> expected = {{2.5f, 0, 0},     {1.5f, 0, 0},     {0.5f, 0, 0},
                                         {2.5f, 0, 0.75f}, {1.5f, 0, 0.75f}, {0.5f, 0, 0.75f}};
     ASSERT_EQ(positions.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
