@@ -115,19 +115,22 @@ InteractionCost MeasureInteraction(GameApp& game) {
     cost.stepMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count() / kCalls;
 
     engine::Renderer* renderer = engine::Renderer::Current();
-    std::vector<double> with, without;
-    for (int i = 0; i < 90; ++i) {
-        game.Step();
-        with.push_back(RendererMs(renderer->LastFrameStats()));
-    }
+    std::vector<double> cpuWith, cpuWithout, driverWith, driverWithout;
+    auto frames = [&](std::vector<double>& cpu, std::vector<double>& driver) {
+        for (int i = 0; i < 90; ++i) {
+            game.Step();
+            const engine::RenderStats s = renderer->LastFrameStats();
+            cpu.push_back(s.cullMs + s.submitMs);
+            driver.push_back(s.driverMs);
+        }
+    };
+    frames(cpuWith, driverWith);
     aim->SetEnabled(false);
     target->HideOutline();
-    for (int i = 0; i < 90; ++i) {
-        game.Step();
-        without.push_back(RendererMs(renderer->LastFrameStats()));
-    }
+    frames(cpuWithout, driverWithout);
     aim->SetEnabled(true);
-    cost.outlineRenderMs = std::max(0.0, Median(with) - Median(without));
+    cost.outlineRenderMs = std::max(0.0, Median(cpuWith) - Median(cpuWithout));
+    cost.outlineDriverMs = std::max(0.0, Median(driverWith) - Median(driverWithout));
     return cost;
 }
 
@@ -206,6 +209,7 @@ int RunRenderBench(const Options& options) {
     out["visible_objects"] = last.visibleObjects;
     out["interaction_ms"] = interaction.stepMs;
     out["outline_render_ms"] = interaction.outlineRenderMs;
+    out["outline_driver_ms"] = interaction.outlineDriverMs;
     out["targets"] = {
         {"draw_calls_max", 150}, {"renderer_cpu_ms_max", 2.0}, {"interaction_outline_ms_max", 0.05}};
     out["within_targets"] = last.drawCalls < 150 && Median(cullMs) + Median(submitMs) <= 2.0;

@@ -26,7 +26,7 @@ const Color kFrame = Color::Hex(0x4F5860);
 const Color kBoard = Color::Hex(0xC9D1D8);
 const Color kMat = Color::Hex(0xA9B4BE);
 const Color kRowLine = Color::Hex(0x8C98A4);
-const Color kEdge = Color::Hex(0xF4B630);
+const Color kEdge = Color::Hex(0x3D6F9E);  // the price rail; not the outline's yellow
 
 // The kitchen shelf unit, in metres: front at -Z, origin at the floor under its middle.
 constexpr float kUnitWidth = 1.6f;
