@@ -78,12 +78,9 @@ void SpawnCrowd(engine::Engine& engine, int count) {
 
 struct InteractionCost {
     double stepMs = 0;           // the aim's ray, targeting, panel and one outline switch
-    double outlineRenderMs = 0;  // what drawing the target's outline adds to the renderer's frame
+    double outlineRenderMs = 0;  // what drawing the target's outline adds to the renderer's own work
+    double outlineDriverMs = 0;  // and to the driver's (a software rasteriser's here)
 };
-
-double RendererMs(const engine::RenderStats& s) {
-    return s.cullMs + s.submitMs + s.driverMs;
-}
 
 // Aimed at a stocked kitchen shelf in the full restaurant: the per-frame step of the aim timed on its
 // own, and frames drawn with and without the outline.
@@ -115,19 +112,21 @@ InteractionCost MeasureInteraction(GameApp& game) {
     cost.stepMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count() / kCalls;
 
     engine::Renderer* renderer = engine::Renderer::Current();
+    // Frames with and without the outline interleaved, so that drift in the machine's speed falls on
+    // both alike.
     std::vector<double> cpuWith, cpuWithout, driverWith, driverWithout;
-    auto frames = [&](std::vector<double>& cpu, std::vector<double>& driver) {
-        for (int i = 0; i < 90; ++i) {
-            game.Step();
-            const engine::RenderStats s = renderer->LastFrameStats();
-            cpu.push_back(s.cullMs + s.submitMs);
-            driver.push_back(s.driverMs);
-        }
-    };
-    frames(cpuWith, driverWith);
     aim->SetEnabled(false);
-    target->HideOutline();
-    frames(cpuWithout, driverWithout);
+    for (int i = 0; i < 400; ++i) {
+        const bool outlined = i % 2 == 0;
+        if (outlined)
+            target->ShowOutline();
+        else
+            target->HideOutline();
+        game.Step();
+        const engine::RenderStats s = renderer->LastFrameStats();
+        (outlined ? cpuWith : cpuWithout).push_back(s.cullMs + s.submitMs);
+        (outlined ? driverWith : driverWithout).push_back(s.driverMs);
+    }
     aim->SetEnabled(true);
     cost.outlineRenderMs = std::max(0.0, Median(cpuWith) - Median(cpuWithout));
     cost.outlineDriverMs = std::max(0.0, Median(driverWith) - Median(driverWithout));
@@ -210,6 +209,7 @@ int RunRenderBench(const Options& options) {
     out["interaction_ms"] = interaction.stepMs;
     out["outline_render_ms"] = interaction.outlineRenderMs;
     out["outline_driver_ms"] = interaction.outlineDriverMs;
+    out["interaction_outline_within_target"] = interaction.stepMs + interaction.outlineRenderMs <= 0.05;
     out["targets"] = {
         {"draw_calls_max", 150}, {"renderer_cpu_ms_max", 2.0}, {"interaction_outline_ms_max", 0.05}};
     out["within_targets"] = last.drawCalls < 150 && Median(cullMs) + Median(submitMs) <= 2.0;
