@@ -179,14 +179,14 @@ void DressPack(SceneObject& root, float width, float depth, float height, const 
                  b.AddBox({0, height * 0.5f, -depth * 0.5f}, {width, height, t}, kCardboard);
                  b.AddBox({0, height * 0.5f, depth * 0.5f}, {width, height, t}, kCardboard);
                  // A band of the product's colour round the box, and a label on the front and back.
-                 const float bandY = height * 0.3f, bandH = height * 0.16f, e = 0.003f;
+                 const float bandY = height * 0.26f, bandH = height * 0.24f, e = 0.003f;
                  b.AddBox({0, bandY, -depth * 0.5f - e}, {width + 0.004f, bandH, 0.002f}, print.band);
                  b.AddBox({0, bandY, depth * 0.5f + e}, {width + 0.004f, bandH, 0.002f}, print.band);
                  b.AddBox({-width * 0.5f - e, bandY, 0}, {0.002f, bandH, depth + 0.004f}, print.band);
                  b.AddBox({width * 0.5f + e, bandY, 0}, {0.002f, bandH, depth + 0.004f}, print.band);
                  for (float side : {-1.0f, 1.0f})
                      b.AddRoundedBox({0, height * 0.66f, side * (depth * 0.5f + e)},
-                                     {width * 0.5f, height * 0.36f, 0.003f}, 0.01f, print.main);
+                                     {width * 0.62f, height * 0.38f, 0.003f}, 0.01f, print.main);
              }));
     const MeshHandle lid = CachedMesh(key + " Lid", [=](MeshBuilder& b) {
         b.AddBox({0, 0.004f, -depth * 0.25f}, {width, 0.008f, depth * 0.5f}, Color::Hex(0xB88A55));

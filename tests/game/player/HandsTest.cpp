@@ -93,8 +93,9 @@ TEST_F(HandsTest, TheHoldTimerSumsFrameTimesAndFiresAgainAfterEachFullDelay) {
             Frame(0.25f);
             if (!fired.empty()) firing.push_back(frame);
             fired.clear();
-            if (frame == 4 && c.delay == 1.0f)
+            if (frame == 4 && c.delay == 1.0f) {
                 EXPECT_FLOAT_EQ(Interaction().HoldProgress(), 0.75f) << "three summed frames of the delay";
+            }
         }
         EXPECT_EQ(firing, c.firingFrames) << "delay " << c.delay;
         input->QueueKey(KeyCode::E, false);
