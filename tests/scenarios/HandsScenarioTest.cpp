@@ -187,7 +187,7 @@ TEST_F(HandsScenarioTest, PacksGoOntoAShelfWhichSavesAndRestocksInTheSameOrderAn
         EXPECT_NEAR(glm::distance(at, places[i]), 0.0f, 1e-4f) << "product " << i << " in its place";
     }
     for (const Json& shelf : Dump("shelves"))
-        if (shelf["id"] != kShelfId) EXPECT_TRUE(shelf["products"].empty()) << shelf["id"];
+        EXPECT_TRUE(shelf["id"] == kShelfId || shelf["products"].empty()) << shelf["id"];
 }
 
 TEST_F(HandsScenarioTest, AFullShelfRefusesAndSaysSoAndABadSaveLosesNothingItCanKeep) {
