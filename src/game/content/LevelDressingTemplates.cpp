@@ -184,9 +184,12 @@ void DressPack(SceneObject& root, float width, float depth, float height, const 
                  b.AddBox({0, bandY, depth * 0.5f + e}, {width + 0.004f, bandH, 0.002f}, print.band);
                  b.AddBox({-width * 0.5f - e, bandY, 0}, {0.002f, bandH, depth + 0.004f}, print.band);
                  b.AddBox({width * 0.5f + e, bandY, 0}, {0.002f, bandH, depth + 0.004f}, print.band);
-                 for (float side : {-1.0f, 1.0f})
+                 for (float side : {-1.0f, 1.0f}) {
                      b.AddRoundedBox({0, height * 0.66f, side * (depth * 0.5f + e)},
                                      {width * 0.62f, height * 0.38f, 0.003f}, 0.01f, print.main);
+                     b.AddRoundedBox({side * (width * 0.5f + e), height * 0.66f, 0},
+                                     {0.003f, height * 0.38f, depth * 0.62f}, 0.01f, print.main);
+                 }
              }));
     const MeshHandle lid = CachedMesh(key + " Lid", [=](MeshBuilder& b) {
         b.AddBox({0, 0.004f, -depth * 0.25f}, {width, 0.008f, depth * 0.5f}, Color::Hex(0xB88A55));
