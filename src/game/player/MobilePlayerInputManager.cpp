@@ -25,9 +25,8 @@ PlayerInterarctionManager* MobilePlayerInputManager::Interaction() const {
 }
 
 void MobilePlayerInputManager::OnFirstFrame() {
-    _movementJoystick = FindMovementJoystick();
-    _joystickComponent = dynamic_cast<engine::Component*>(_movementJoystick);
-    if (!_movementJoystick) engine::Log::Warning("No movement joystick on the gameplay screen", Name());
+    _movementJoystick = JoystickRef(FindMovementJoystick());
+    if (!_movementJoystick.Get()) engine::Log::Warning("No movement joystick on the gameplay screen", Name());
 
     UIManager* ui = UIManager::ExistingInstance();
     UIGamePlay* gamePlay = ui ? ui->gamePlay.Get() : nullptr;
@@ -64,10 +63,10 @@ void MobilePlayerInputManager::OnDestroy() {
 }
 
 void MobilePlayerInputManager::Update() {
-    if (!_joystickComponent) _movementJoystick = nullptr;
-    if (!_movementJoystick) return;
-    VerticalInput = _movementJoystick->Vertical() * movementInputMultiplier;
-    HorizontalInput = _movementJoystick->Horizontal() * movementInputMultiplier;
+    MovementJoystick* joystick = _movementJoystick.Get();
+    if (!joystick) return;
+    VerticalInput = joystick->Vertical() * movementInputMultiplier;
+    HorizontalInput = joystick->Horizontal() * movementInputMultiplier;
 }
 
 void MobilePlayerInputManager::OnTouchBeginOverUI(engine::Vec2 screenPosition) {
