@@ -181,10 +181,10 @@ TEST_F(LevelFurnitureTest, UnreadableSaveIsAWarningAndTheLevelStillLoads) {
 
 TEST_F(LevelFurnitureTest, OwnShelvesTakeTheLowNumbersAndAddedUnitsFollowInSaveOrder) {
     // Two kitchen units of the level's own (three boards each), two shelf units in the furniture save.
-    E().Prefs().SetString("Diner_FurnitureSave",
-                          R"({"FurnitureIDs":["ShelfUnit","TableForTwo","ShelfUnit"]})");
-    E().Prefs().SetString("Shelf2_Save", R"({"ProductIDs":["Cola"]})");
-    E().Prefs().SetString("Shelf7_Save", R"({"ProductIDs":["CrispyFries","CrispyFries"]})");
+    engine::Prefs(E()).SetString("Diner_FurnitureSave",
+                                 R"({"FurnitureIDs":["ShelfUnit","TableForTwo","ShelfUnit"]})");
+    engine::Prefs(E()).SetString("Shelf2_Save", R"({"ProductIDs":["Cola"]})");
+    engine::Prefs(E()).SetString("Shelf7_Save", R"({"ProductIDs":["CrispyFries","CrispyFries"]})");
     auto& root = E().CreateObject("Level");
     root.SetActive(false);
     auto& level = root.AddComponent<LevelController>();
