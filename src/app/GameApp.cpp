@@ -10,6 +10,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/persistence/PreferenceBackups.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
@@ -38,8 +39,12 @@ bool GameApp::Boot() {
     config.seed = _options.seed;
     config.installerName = _options.installer;
     _engine = std::make_unique<engine::Engine>(std::move(config));
-    _engine->AddService(std::make_unique<engine::PreferenceService>(
-        engine::OpenSqlitePreferenceStore(engine::DefaultPreferencePath(_options.dataDir))));
+    const std::filesystem::path storePath = engine::DefaultPreferencePath(_options.dataDir);
+    _engine->AddService(
+        std::make_unique<engine::PreferenceService>(engine::OpenSqlitePreferenceStore(storePath)));
+    // The store as it was found, before this run changes anything; copied over the first frames.
+    _backups = std::make_unique<engine::PreferenceBackups>(storePath);
+    _backups->Begin();
 
     // Headless runs keep their own wall clock, moved by the frames, so a script replays the same.
     if (_options.headless || _options.clock) {
@@ -104,6 +109,7 @@ bool GameApp::Step() {
         _lastFrameStart = now;
         _engine->Frame(_lastFrameTime);
     }
+    _backups->Update(FrameTime());
     ++_framesRun;
     return !ShouldStop();
 }
@@ -146,6 +152,8 @@ void GameApp::Shutdown() {
     if (_automation && !_automation->Failures().empty())
         engine::Log::Warning(std::to_string(_automation->Failures().size()) + " script command(s) failed");
     engine::Prefs(*_engine).Flush();
+    _backups->Complete();
+    _backups.reset();
     _engine.reset();
 }
 

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Automation;
-}
+class PreferenceBackups;
+}  // namespace engine
 
 namespace app {
 
@@ -37,6 +38,7 @@ private:
     Options _options;
     std::unique_ptr<engine::Engine> _engine;
     engine::Automation* _automation = nullptr;
+    std::unique_ptr<engine::PreferenceBackups> _backups;
     long _framesRun = 0;
     float _lastFrameTime = 1.0f / 60.0f;
     std::chrono::steady_clock::time_point _lastFrameStart;

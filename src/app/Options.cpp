@@ -37,6 +37,8 @@ std::string Usage() {
            "  --bench NAME         run a built-in benchmark and print one JSON line\n"
            "  --agents N           number of characters for --bench crowd\n"
            "  --installer ID       the installer package the game reports (empty: a side install)\n"
+           "  --list-backups       list the backups of the preference store with their times\n"
+           "  --restore-backup [N] restore backup N (1, the default, is the newest) and exit\n"
            "  --help               show this help\n"
            "  --version            show the version\n";
 }
@@ -100,6 +102,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--installer") {
             if (!value(v)) return fail("--installer needs a package id");
             o.installer = v;
+        } else if (a == "--list-backups") {
+            o.listBackups = true;
+        } else if (a == "--restore-backup") {
+            int n = 1;
+            // The number is optional: a following option is not taken for it.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                v = args[++i];
+                if (!ParseInteger(v, n) || n < 1)
+                    return fail("--restore-backup: not a backup number from 1: " + v);
+            }
+            o.restoreBackup = n;
         } else if (a == "--clock") {
             if (!value(v)) return fail("--clock needs a time");
             if (!engine::WallClock::ParseIso8601(v)) return fail("--clock: not an ISO-8601 UTC time: " + v);

@@ -23,6 +23,8 @@ struct Options {
     std::optional<int> agents;
     std::optional<std::string> clock;  // ISO-8601 start of the wall clock
     std::string installer;             // installer package id; empty is a side install
+    std::optional<int> restoreBackup;  // which backup to restore, 1 being the newest
+    bool listBackups = false;
     bool help = false;
     bool version = false;
 };

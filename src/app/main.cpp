@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Backups.h"
 #include "app/Bench.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
         std::printf("Fry Day %s\n", FRYDAY_VERSION);
         return 0;
     }
+    if (parsed.options.listBackups || parsed.options.restoreBackup)
+        return app::RunBackupCommand(parsed.options);
     if (parsed.options.bench) return app::RunBench(*parsed.options.bench, parsed.options);
     app::GameApp game(parsed.options);
     return game.Run();

@@ -123,4 +123,27 @@ TEST_F(BinaryTest, ACorruptStoreIsMovedAsideAndTheGameStillStarts) {
     EXPECT_TRUE(movedAside);
 }
 
+TEST_F(BinaryTest, RunsLeaveBackupsThatCanBeListedAndRestored) {
+    auto r = RunFryday("--data-dir " + Path("data") + " --list-backups");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("No backups"), std::string::npos) << r.output;
+    EXPECT_EQ(RunFryday("--data-dir " + Path("data") + " --restore-backup").exitCode, 1);
+
+    // One at start and one at quit.
+    ASSERT_EQ(RunFryday(Common() + " --frames 5").exitCode, 0);
+    r = RunFryday("--data-dir " + Path("data") + " --list-backups");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\n1  "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\n2  "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" UTC  "), std::string::npos) << r.output;
+
+    r = RunFryday("--data-dir " + Path("data") + " --restore-backup 2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(_dir / "data"))
+        keptAside |= entry.path().filename().string().starts_with("prefs.sqlite.before-restore-");
+    EXPECT_TRUE(keptAside);
+    EXPECT_EQ(RunFryday(Common() + " --frames 5").exitCode, 0);
+}
+
 }  // namespace

@@ -47,11 +47,28 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
         {{"--agents", "100000"}, "--agents: not a number from 0 to 10000: 100000"},
         {{"--data-dir"}, "--data-dir needs a path"},
         {{"--clock", "noon"}, "--clock: not an ISO-8601 UTC time: noon"},
+        {{"--restore-backup", "0"}, "--restore-backup: not a backup number from 1: 0"},
+        {{"--restore-backup", "last"}, "--restore-backup: not a backup number from 1: last"},
     };
     for (const auto& [args, error] : cases) {
         SCOPED_TRACE(args.front());
         EXPECT_EQ(app::ParseOptions(args).error, error);
     }
+}
+
+TEST(OptionsTest, RestoreBackupTakesAnOptionalNumber) {
+    const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+        {{"--restore-backup"}, 1},
+        {{"--restore-backup", "3"}, 3},
+        {{"--restore-backup", "--data-dir", "d"}, 1},
+    };
+    for (const auto& [args, number] : cases) {
+        SCOPED_TRACE(args.size());
+        const auto r = app::ParseOptions(args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.restoreBackup, number);
+    }
+    EXPECT_TRUE(app::ParseOptions({"--list-backups"}).options.listBackups);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/persistence/PreferenceBackups.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/persistence/PreferenceValues.h"
 
@@ -454,6 +455,12 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     return target;
 }
 
+// Clears the way for a fresh file after a copy into `path` failed half-way.
+void RemoveCompanions(const fs::path& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path.string() + suffix, ec);
+}
+
 std::unique_ptr<PreferenceStore> MemoryFallback(const fs::path& path, const std::string& reason) {
     Log::Error("Preferences file " + Quoted(path) + " cannot be used (" + reason +
                "); this run keeps its preferences in memory only and will not save them");
@@ -494,6 +501,29 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem
     std::string error;
     const std::optional<fs::path> movedTo = MoveAside(path, error);
     if (!movedTo) return MemoryFallback(path, first.reason + "; moving it aside failed: " + error);
+    // The newest backup that still reads beats starting over from nothing.
+    for (const PreferenceBackup& backup : ListPreferenceBackups(path)) {
+        if (const std::string fault = PreferenceBackupFault(backup.file); !fault.empty()) {
+            Log::Warning("Skipped preference backup " + Quoted(backup.file) + " (" + backup.time +
+                         "): " + fault);
+            continue;
+        }
+        if (const std::string error = CopyPreferenceDatabase(backup.file, path); !error.empty()) {
+            Log::Warning("Skipped preference backup " + Quoted(backup.file) + ": " + error);
+            RemoveCompanions(path);
+            continue;
+        }
+        OpenResult restored = TryOpen(path, OpenMode::Write);
+        if (restored.store && !restored.readOnly) {
+            Log::Error("Preferences file " + Quoted(path) + " was unusable (" + first.reason +
+                       "); moved it to " + Quoted(*movedTo) + " and loaded the newest good backup " +
+                       Quoted(backup.file) + " (" + backup.time + ")");
+            return std::move(restored.store);
+        }
+        Log::Warning("Skipped preference backup " + Quoted(backup.file) + ": " + restored.reason);
+        restored.store.reset();
+        RemoveCompanions(path);
+    }
     Log::Error("Preferences file " + Quoted(path) + " was unusable (" + first.reason + "); moved it to " +
                Quoted(*movedTo) + " and started a fresh store");
 

@@ -47,6 +47,12 @@ fs::path LookForRoot() {
     std::error_code ec;
     const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+#ifdef FRYDAY_INSTALLED_ASSETS
+        // An installed binary: its assets sit under the same prefix.
+        if (const fs::path installed = executable.parent_path() / FRYDAY_INSTALLED_ASSETS;
+            IsFolder(installed))
+            return Absolute(installed.lexically_normal());
+#endif
         if (auto found = Resources::FindAssetsFolder(executable.parent_path())) return *found;
     }
     Log::Error("No assets folder found next to \"" +

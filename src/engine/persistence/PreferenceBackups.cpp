@@ -1,0 +1,350 @@
+#include "engine/persistence/PreferenceBackups.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stamps sort as text in time order; milliseconds keep a start-up backup and a quick quit apart.
+constexpr std::size_t kStampLength = 20;  // "20261225T015700.123Z"
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+std::string Stamp(std::chrono::system_clock::time_point when) {
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+    std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(millis));
+    return text;
+}
+
+std::string SecondStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::string Prefix(const fs::path& storePath) {
+    return storePath.stem().string() + "-";
+}
+
+std::string Extension(const fs::path& storePath) {
+    return storePath.has_extension() ? storePath.extension().string() : std::string(".sqlite");
+}
+
+// "20261225T015700.123Z" as "2026-12-25 01:57:00 UTC"; nullopt for anything else.
+std::optional<std::string> Readable(const std::string& stamp) {
+    if (stamp.size() != kStampLength || stamp[8] != 'T' || stamp[15] != '.' || stamp.back() != 'Z')
+        return std::nullopt;
+    for (std::size_t i = 0; i < stamp.size(); ++i) {
+        if (i == 8 || i == 15 || i + 1 == stamp.size()) continue;
+        if (stamp[i] < '0' || stamp[i] > '9') return std::nullopt;
+    }
+    return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
+           stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2) + " UTC";
+}
+
+void Close(sqlite3*& db) {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+sqlite3* OpenReading(const fs::path& file, std::string& error) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        Close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 100);
+    return db;
+}
+
+sqlite3* OpenWriting(const fs::path& file, std::string& error) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        Close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// A backup stands alone: no write-ahead log beside it to lose when it is copied or rotated.
+void MakeStandalone(sqlite3* db) {
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
+void RemoveWithCompanions(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file.string() + suffix, ec);
+}
+
+}  // namespace
+
+fs::path PreferenceBackupFolder(const fs::path& storePath) {
+    return storePath.parent_path() / "backups";
+}
+
+std::vector<PreferenceBackup> ListPreferenceBackups(const fs::path& storePath) {
+    std::vector<PreferenceBackup> found;
+    const std::string prefix = Prefix(storePath);
+    const std::string extension = Extension(storePath);
+    std::error_code ec;
+    for (fs::directory_iterator it(PreferenceBackupFolder(storePath), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + extension.size() || !name.starts_with(prefix) ||
+            !name.ends_with(extension))
+            continue;
+        const std::string stamp = name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+        if (auto time = Readable(stamp)) found.push_back({it->path(), *time});
+    }
+    std::sort(found.begin(), found.end(), [](const PreferenceBackup& a, const PreferenceBackup& b) {
+        return a.file.filename() > b.file.filename();
+    });
+    return found;
+}
+
+std::string PreferenceBackupFault(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "it is not a regular file";
+    std::string error;
+    sqlite3* db = OpenReading(file, error);
+    if (!db) return error;
+    std::string fault;
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        fault = sqlite3_errmsg(db);
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+            const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            if (!line || std::string(line) != "ok") fault = "integrity check failed";
+        }
+        if (rc != SQLITE_DONE && fault.empty()) fault = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(check);
+    if (fault.empty()) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, real_value, text_value FROM preferences", -1,
+                               &select, nullptr) != SQLITE_OK)
+            fault = std::string("it holds no preferences: ") + sqlite3_errmsg(db);
+        sqlite3_finalize(select);
+    }
+    Close(db);
+    return fault;
+}
+
+std::string CopyPreferenceDatabase(const fs::path& from, const fs::path& to) {
+    std::string error;
+    sqlite3* source = OpenReading(from, error);
+    if (!source) return "cannot open " + Quoted(from) + ": " + error;
+    sqlite3* target = OpenWriting(to, error);
+    if (!target) {
+        Close(source);
+        return "cannot open " + Quoted(to) + ": " + error;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup) {
+        error = sqlite3_errmsg(target);
+    } else {
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(target);
+    }
+    if (error.empty()) MakeStandalone(target);
+    Close(target);
+    Close(source);
+    return error.empty() ? "" : "cannot copy " + Quoted(from) + " to " + Quoted(to) + ": " + error;
+}
+
+std::string RestorePreferenceBackup(const fs::path& storePath, int number) {
+    const std::vector<PreferenceBackup> backups = ListPreferenceBackups(storePath);
+    if (backups.empty()) return "there are no backups in " + Quoted(PreferenceBackupFolder(storePath));
+    if (number < 1 || number > static_cast<int>(backups.size()))
+        return "there is no backup " + std::to_string(number) + "; there are " +
+               std::to_string(backups.size());
+    const PreferenceBackup& chosen = backups[static_cast<std::size_t>(number - 1)];
+    if (const std::string fault = PreferenceBackupFault(chosen.file); !fault.empty())
+        return "backup " + Quoted(chosen.file) + " cannot be read: " + fault;
+
+    std::error_code ec;
+    fs::path keptAside;
+    if (fs::exists(fs::symlink_status(storePath, ec))) {
+        keptAside = storePath.string() + ".before-restore-" + SecondStamp();
+        for (int n = 2; fs::exists(fs::symlink_status(keptAside, ec)); ++n)
+            keptAside = storePath.string() + ".before-restore-" + SecondStamp() + "-" + std::to_string(n);
+        // Its write-ahead log holds its latest values, so it moves with the file.
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            const fs::path from = storePath.string() + suffix;
+            if (!fs::exists(fs::symlink_status(from, ec))) continue;
+            fs::rename(from, keptAside.string() + suffix, ec);
+            if (ec) return "cannot move " + Quoted(from) + " aside: " + ec.message();
+        }
+    }
+    if (std::string error = CopyPreferenceDatabase(chosen.file, storePath); !error.empty()) {
+        RemoveWithCompanions(storePath);
+        if (!keptAside.empty())
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                fs::rename(keptAside.string() + suffix, storePath.string() + suffix, ec);
+        return error;
+    }
+    Log::Info("Restored preferences from backup " + Quoted(chosen.file) + " (" + chosen.time + ")" +
+              (keptAside.empty() ? std::string() : "; the previous file is kept as " + Quoted(keptAside)));
+    return "";
+}
+
+PreferenceBackups::PreferenceBackups(fs::path storePath)
+    : PreferenceBackups(std::move(storePath), Settings{}) {}
+
+PreferenceBackups::PreferenceBackups(fs::path storePath, Settings settings)
+    : _storePath(std::move(storePath)), _settings(settings) {}
+
+PreferenceBackups::~PreferenceBackups() {
+    if (_backup) Abandon("");
+}
+
+void PreferenceBackups::Begin() {
+    _sinceLast = 0.0;
+    if (_backup) return;
+    const fs::path folder = PreferenceBackupFolder(_storePath);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        Abandon("cannot create the folder: " + ec.message());
+        return;
+    }
+    const std::string prefix = Prefix(_storePath);
+    const std::string extension = Extension(_storePath);
+    auto when = std::chrono::system_clock::now();
+    _finalFile = folder / (prefix + Stamp(when) + extension);
+    // Names must stay unique and in time order even for two backups within a millisecond.
+    const std::vector<PreferenceBackup> existing = ListPreferenceBackups(_storePath);
+    // A clock set far back must not spin here: after a second's worth of tries order yields to uniqueness.
+    for (int tries = 0;
+         fs::exists(_finalFile, ec) ||
+         (tries < 1000 && !existing.empty() && _finalFile.filename() <= existing.front().file.filename());
+         ++tries) {
+        when += std::chrono::milliseconds(1);
+        _finalFile = folder / (prefix + Stamp(when) + extension);
+    }
+    _partFile = folder / ("." + _finalFile.filename().string() + ".part");
+    RemoveWithCompanions(_partFile);
+
+    std::string error;
+    _source = OpenReading(_storePath, error);
+    if (!_source) {
+        Abandon("cannot read the store: " + error);
+        return;
+    }
+    // A read transaction held for the whole copy pins one snapshot, so the store's own writes meanwhile
+    // neither tear the copy nor restart it.
+    if (sqlite3_exec(_source, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        Abandon("cannot read the store: " + std::string(sqlite3_errmsg(_source)));
+        return;
+    }
+    _target = OpenWriting(_partFile, error);
+    if (!_target) {
+        Abandon(error);
+        return;
+    }
+    _backup = sqlite3_backup_init(_target, "main", _source, "main");
+    if (!_backup) Abandon(sqlite3_errmsg(_target));
+}
+
+void PreferenceBackups::Update(double playSeconds) {
+    _sinceLast += playSeconds;
+    if (_backup) {
+        Step(_settings.pagesPerStep);
+    } else if (_sinceLast >= _settings.intervalSeconds) {
+        Begin();
+        if (_backup) Step(_settings.pagesPerStep);
+    }
+}
+
+void PreferenceBackups::Complete() {
+    if (!_backup) Begin();
+    // The store may hold a lock for a moment; a few tries ride it out without hanging the quit.
+    for (int attempt = 0; _backup && attempt < 50; ++attempt) Step(-1);
+    if (_backup) Abandon("the store stayed locked");
+}
+
+void PreferenceBackups::Step(int pages) {
+    const int rc = sqlite3_backup_step(_backup, pages);
+    if (rc == SQLITE_OK) return;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        if (pages < 0) sqlite3_sleep(10);
+        return;  // tried again on the next step
+    }
+    if (rc == SQLITE_DONE) {
+        Finish();
+        return;
+    }
+    Abandon(sqlite3_errmsg(_target));
+}
+
+void PreferenceBackups::Finish() {
+    const int rc = sqlite3_backup_finish(_backup);
+    _backup = nullptr;
+    std::string error = rc == SQLITE_OK ? "" : sqlite3_errmsg(_target);
+    if (error.empty()) MakeStandalone(_target);
+    Close(_target);
+    Close(_source);
+    std::error_code ec;
+    if (error.empty()) {
+        fs::rename(_partFile, _finalFile, ec);
+        if (ec) error = "cannot rename " + Quoted(_partFile) + ": " + ec.message();
+    }
+    if (!error.empty()) {
+        Abandon(error);
+        return;
+    }
+    if (_failing)
+        Log::Info("Preference backups are written to " + Quoted(_finalFile.parent_path()) + " again");
+    _failing = false;
+    Prune();
+}
+
+void PreferenceBackups::Abandon(const std::string& reason) {
+    if (_backup) sqlite3_backup_finish(_backup);
+    _backup = nullptr;
+    Close(_target);
+    Close(_source);
+    if (!_partFile.empty()) RemoveWithCompanions(_partFile);
+    if (reason.empty() || _failing) return;
+    _failing = true;
+    Log::Warning("Could not back up preferences into " + Quoted(PreferenceBackupFolder(_storePath)) + ": " +
+                 reason + "; the game goes on and tries again later");
+}
+
+void PreferenceBackups::Prune() {
+    const std::vector<PreferenceBackup> backups = ListPreferenceBackups(_storePath);
+    for (std::size_t i = static_cast<std::size_t>(std::max(_settings.keep, 1)); i < backups.size(); ++i)
+        RemoveWithCompanions(backups[i].file);
+}
+
+}  // namespace engine
