@@ -1,10 +1,14 @@
 #include "engine/persistence/PreferenceBackups.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -94,6 +98,16 @@ sqlite3* OpenWriting(const fs::path& file, std::string& error) {
 // A backup stands alone: no write-ahead log beside it to lose when it is copied or rotated.
 void MakeStandalone(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
+// On disk before it takes a backup's name, so a crash cannot leave a torn file looking like a backup.
+std::string SyncFile(const fs::path& file) {
+    const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return "cannot open " + Quoted(file) + ": " + std::strerror(errno);
+    const bool synced = fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    return synced ? "" : "cannot write " + Quoted(file) + ": " + std::strerror(error);
 }
 
 void RemoveWithCompanions(const fs::path& file) {
@@ -223,12 +237,12 @@ PreferenceBackups::PreferenceBackups(fs::path storePath, Settings settings)
     : _storePath(std::move(storePath)), _settings(settings) {}
 
 PreferenceBackups::~PreferenceBackups() {
-    if (_backup) Abandon("");
+    if (_phase != Phase::Idle) Abandon("");
 }
 
 void PreferenceBackups::Begin() {
     _sinceLast = 0.0;
-    if (_backup) return;
+    if (_phase != Phase::Idle) return;
     const fs::path folder = PreferenceBackupFolder(_storePath);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -266,72 +280,109 @@ void PreferenceBackups::Begin() {
         Abandon("cannot read the store: " + std::string(sqlite3_errmsg(_source)));
         return;
     }
-    _target = OpenWriting(_partFile, error);
-    if (!_target) {
-        Abandon(error);
-        return;
-    }
-    _backup = sqlite3_backup_init(_target, "main", _source, "main");
-    if (!_backup) Abandon(sqlite3_errmsg(_target));
+    _phase = Phase::Opening;
 }
 
 void PreferenceBackups::Update(double playSeconds) {
     _sinceLast += playSeconds;
-    if (_backup) {
-        Step(_settings.pagesPerStep);
-    } else if (_sinceLast >= _settings.intervalSeconds) {
+    if (_phase == Phase::Idle && _sinceLast >= _settings.intervalSeconds) {
         Begin();
-        if (_backup) Step(_settings.pagesPerStep);
+        return;  // opening the store is this frame's share
     }
+    Advance(_settings.pagesPerStep);
 }
 
 void PreferenceBackups::Complete() {
-    if (!_backup) Begin();
+    _syncOnFinish = true;
+    if (_phase == Phase::Idle) Begin();
     // The store may hold a lock for a moment; a few tries ride it out without hanging the quit.
-    for (int attempt = 0; _backup && attempt < 50; ++attempt) Step(-1);
-    if (_backup) Abandon("the store stayed locked");
+    for (int attempt = 0; _phase != Phase::Idle && attempt < 60; ++attempt) Advance(-1);
+    if (_phase != Phase::Idle) Abandon("the store stayed locked");
+    _syncOnFinish = false;
 }
 
-void PreferenceBackups::Step(int pages) {
-    const int rc = sqlite3_backup_step(_backup, pages);
-    if (rc == SQLITE_OK) return;
-    const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        if (pages < 0) sqlite3_sleep(10);
-        return;  // tried again on the next step
+// Each call does one phase's work: no single frame opens, copies, closes, renames and prunes.
+void PreferenceBackups::Advance(int pages) {
+    switch (_phase) {
+        case Phase::Idle:
+            return;
+        case Phase::Opening: {
+            std::string error;
+            _target = OpenWriting(_partFile, error);
+            if (!_target) {
+                Abandon(error);
+                return;
+            }
+            // The part file is worthless until it is whole: no journal and no sync per step.
+            sqlite3_exec(_target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                         nullptr);
+            _backup = sqlite3_backup_init(_target, "main", _source, "main");
+            if (!_backup) {
+                Abandon(sqlite3_errmsg(_target));
+                return;
+            }
+            _phase = Phase::Copying;
+            return;
+        }
+        case Phase::Copying: {
+            const int rc = sqlite3_backup_step(_backup, pages);
+            if (rc == SQLITE_OK) return;
+            const int primary = rc & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+                if (pages < 0) sqlite3_sleep(10);
+                return;  // tried again on the next step
+            }
+            if (rc != SQLITE_DONE) {
+                Abandon(sqlite3_errmsg(_target));
+                return;
+            }
+            const int finished = sqlite3_backup_finish(_backup);
+            _backup = nullptr;
+            if (finished != SQLITE_OK) {
+                Abandon(sqlite3_errmsg(_target));
+                return;
+            }
+            _phase = Phase::Closing;
+            return;
+        }
+        case Phase::Closing:
+            MakeStandalone(_target);
+            Close(_target);
+            Close(_source);
+            _phase = Phase::Publishing;
+            return;
+        case Phase::Publishing: {
+            // During play a sync could stall a frame for longer than the whole copy; a backup torn by a
+            // crash fails its check and the next newest is used instead. At quit there is time for it.
+            if (_syncOnFinish) {
+                if (std::string error = SyncFile(_partFile); !error.empty()) {
+                    Abandon(error);
+                    return;
+                }
+            }
+            std::error_code ec;
+            fs::rename(_partFile, _finalFile, ec);
+            if (ec) {
+                Abandon("cannot rename " + Quoted(_partFile) + ": " + ec.message());
+                return;
+            }
+            if (_failing)
+                Log::Info("Preference backups are written to " + Quoted(_finalFile.parent_path()) + " again");
+            _failing = false;
+            _phase = Phase::Pruning;
+            return;
+        }
+        case Phase::Pruning:
+            Prune();
+            _phase = Phase::Idle;
+            return;
     }
-    if (rc == SQLITE_DONE) {
-        Finish();
-        return;
-    }
-    Abandon(sqlite3_errmsg(_target));
-}
-
-void PreferenceBackups::Finish() {
-    const int rc = sqlite3_backup_finish(_backup);
-    _backup = nullptr;
-    std::string error = rc == SQLITE_OK ? "" : sqlite3_errmsg(_target);
-    if (error.empty()) MakeStandalone(_target);
-    Close(_target);
-    Close(_source);
-    std::error_code ec;
-    if (error.empty()) {
-        fs::rename(_partFile, _finalFile, ec);
-        if (ec) error = "cannot rename " + Quoted(_partFile) + ": " + ec.message();
-    }
-    if (!error.empty()) {
-        Abandon(error);
-        return;
-    }
-    if (_failing)
-        Log::Info("Preference backups are written to " + Quoted(_finalFile.parent_path()) + " again");
-    _failing = false;
-    Prune();
 }
 
 void PreferenceBackups::Abandon(const std::string& reason) {
     if (_backup) sqlite3_backup_finish(_backup);
     _backup = nullptr;
+    _phase = Phase::Idle;
     Close(_target);
     Close(_source);
     if (!_partFile.empty()) RemoveWithCompanions(_partFile);

@@ -54,23 +54,26 @@ public:
     void Update(double playSeconds);
     // Finishes the backup under way, or takes a whole one, before the game quits.
     void Complete();
-    bool InProgress() const { return _backup != nullptr; }
+    bool InProgress() const { return _phase != Phase::Idle; }
 
 private:
-    void Step(int pages);
-    void Finish();
+    enum class Phase { Idle, Opening, Copying, Closing, Publishing, Pruning };
+
+    void Advance(int pages);
     void Abandon(const std::string& reason);
     void Prune();
 
     std::filesystem::path _storePath;
     Settings _settings;
     double _sinceLast = 0.0;
+    Phase _phase = Phase::Idle;
     sqlite3* _source = nullptr;
     sqlite3* _target = nullptr;
     sqlite3_backup* _backup = nullptr;
     std::filesystem::path _partFile;
     std::filesystem::path _finalFile;
     bool _failing = false;
+    bool _syncOnFinish = false;
 };
 
 }  // namespace engine
