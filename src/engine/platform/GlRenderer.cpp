@@ -1123,10 +1123,39 @@ bool GlRenderer::CapturePixels(std::vector<std::uint8_t>& rgba, int& width, int&
     return true;
 }
 
-bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+namespace {
+
+// Each output pixel is the mean of the window pixels it covers: small pictures without aliasing.
+void ScaleDown(std::vector<std::uint8_t>& rgba, int& width, int& height, int targetWidth) {
+    if (targetWidth <= 0 || targetWidth >= width) return;
+    const int targetHeight = std::max(1, int(std::lround(double(height) * targetWidth / width)));
+    std::vector<std::uint8_t> out(std::size_t(targetWidth) * targetHeight * 4);
+    for (int y = 0; y < targetHeight; ++y) {
+        const int y0 = y * height / targetHeight, y1 = std::max(y0 + 1, (y + 1) * height / targetHeight);
+        for (int x = 0; x < targetWidth; ++x) {
+            const int x0 = x * width / targetWidth, x1 = std::max(x0 + 1, (x + 1) * width / targetWidth);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += rgba[(std::size_t(sy) * width + sx) * 4 + c];
+            const unsigned n = unsigned((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c)
+                out[(std::size_t(y) * targetWidth + x) * 4 + c] =
+                    static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    rgba = std::move(out);
+    width = targetWidth;
+    height = targetHeight;
+}
+
+}  // namespace
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, int targetWidth) {
     std::vector<std::uint8_t> rgba;
     int width = 0, height = 0;
     if (!CapturePixels(rgba, width, height)) return false;
+    ScaleDown(rgba, width, height, targetWidth);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {

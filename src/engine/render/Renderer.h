@@ -26,8 +26,9 @@ struct RenderStats {
 // The windowed renderer as the engine and game see it; the GL implementation lives in the platform.
 class Renderer : public EngineService {
 public:
-    // Writes the next finished picture as a PNG; false (and a log line) when it cannot.
-    virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+    // Writes the next finished picture as a PNG, scaled down to `width` pixels across when that is
+    // smaller than the window (0 keeps its size); false (and a log line) when it cannot.
+    virtual bool SaveScreenshot(const std::filesystem::path& file, int width = 0) = 0;
     // The last finished picture as RGBA rows from the top; false when nothing was drawn yet.
     virtual bool CapturePixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     virtual RenderStats LastFrameStats() const = 0;

@@ -342,6 +342,7 @@ void DressDining(SceneObject& root, SceneObject& props) {
 // Recessed light panels in rows, glowing whatever the daylight.
 void AddCeilingLights(SceneObject& parent, float minX, float maxX, float minZ, float maxZ) {
     Material frame;
+    frame.emissive = Color::Hex(0x6A655C);  // lit from below by the room, like the ceiling round it
     frame.castsShadow = false;
     Material glow = Material::Colored(Color::Hex(0xFFF8E8), "Ceiling Light");
     glow.unlit = true;

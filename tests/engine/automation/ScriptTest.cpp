@@ -61,6 +61,9 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
         {"click\n", 1, "usage: click OBJECT-NAME"},
         {"quit now\n", 1, "usage: quit"},
         {"dump\n", 1, "usage: dump FILE"},
+        {"screenshot a.png 320 2\n", 1, "usage: screenshot FILE [WIDTH]"},
+        {"screenshot a.png 8\n", 1, "not a picture width (a whole number of pixels, 16 to 8192): 8"},
+        {"screenshot a.png 320.5\n", 1, "not a picture width (a whole number of pixels, 16 to 8192): 320.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
