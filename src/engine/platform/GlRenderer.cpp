@@ -106,16 +106,18 @@ uniform bool uShadows;
 uniform vec2 uShadowTexel;
 out vec4 fragColor;
 
-// Sixteen filtered taps (each a bilinear 2x2 compare): a soft edge a few centimetres wide.
+// Four filtered taps a texel apart, each a bilinear 2x2 compare: a soft edge over 4x4 texels at a
+// cost a software driver can bear.
 float SunVisibility() {
     if (!uShadows) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -2; y <= 1; ++y)
-        for (int x = -2; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) + 0.5) * uShadowTexel * 1.5, p.z));
-    return sum / 16.0;
+    vec2 t = uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
+    return sum * 0.25;
 }
 
 // Cheap contact shading: the foot of every upright surface darkens towards the floor it stands on,

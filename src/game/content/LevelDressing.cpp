@@ -146,6 +146,14 @@ void AddSign(SceneObject& parent, const std::string& name, const Vec3& position,
 void DressBlocks(SceneObject& root) {
     std::vector<LevelBlock*> blocks = root.FindAllInChildren<LevelBlock>(true);
     for (LevelBlock* block : blocks) {
+        if (block->material == "fence") {
+            // A see-through railing on the blocking box, turned along its long side.
+            const bool alongX = block->size.x >= block->size.z;
+            AddProp(block->Owner(), "Look",
+                    props::Railing(alongX ? block->size.x : block->size.z, block->size.y),
+                    {0, -block->size.y * 0.5f, 0}, alongX ? 0.0f : 90.0f);
+            continue;
+        }
         SceneObject& look = engine::Engine::Current().CreateObject("Look", &block->Owner());
         look.GetTransform().SetLocalScale(block->size);
         look.AddComponent<engine::MeshRenderer>(engine::SharedMesh(engine::Primitive::Box),

@@ -282,6 +282,21 @@ MeshHandle Hedge(float length) {
     });
 }
 
+MeshHandle Railing(float length, float height) {
+    return Cached("Railing " + std::to_string(length) + " " + std::to_string(height), [=](MeshBuilder& b) {
+        const Color paint = Color::Hex(0x2F4A3A);
+        const int posts = std::max(2, int(length / 2.0f) + 1);
+        for (int i = 0; i < posts; ++i) {
+            const float x = -length * 0.5f + float(i) * length / float(posts - 1);
+            b.AddBox({x, height * 0.5f, 0}, {0.08f, height, 0.08f}, paint);
+        }
+        b.AddBox({0, height - 0.04f, 0}, {length, 0.08f, 0.1f}, paint);
+        b.AddBox({0, height * 0.45f, 0}, {length, 0.06f, 0.05f}, paint);
+        for (float x = -length * 0.5f + 0.25f; x < length * 0.5f; x += 0.25f)
+            b.AddBox({x, height * 0.5f, 0}, {0.025f, height * 0.9f, 0.025f}, paint);
+    });
+}
+
 MeshHandle StreetBench() {
     return Cached("StreetBench", [](MeshBuilder& b) {
         for (float x : {-0.7f, 0.7f}) b.AddBox({x, 0.22f, 0}, {0.08f, 0.44f, 0.5f}, kBlack);
