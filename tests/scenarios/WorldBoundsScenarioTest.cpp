@@ -140,7 +140,7 @@ TEST_F(WorldBoundsScenarioTest, TheNetBelowBringsThePlayerBackToTheStartAndThing
 
     // A thrown pack that leaves the world over the fence.
     engine::SceneObject& pack = _game->Engine().CreateObject("Thrown Pack");
-    pack.GetTransform().SetPosition({14, 1.5f, -12});
+    pack.GetTransform().SetPosition({20, 1.5f, -12});
     pack.AddComponent<engine::BoxCollider>().size = engine::Vec3(0.4f);
     auto& body = pack.AddComponent<engine::RigidBody>();
     body.SetVelocity({8, 3, 0});
