@@ -129,8 +129,8 @@ TEST_F(BinaryTest, RunsLeaveBackupsThatCanBeListedAndRestored) {
     EXPECT_NE(r.output.find("No backups"), std::string::npos) << r.output;
     EXPECT_EQ(RunFryday("--data-dir " + Path("data") + " --restore-backup").exitCode, 1);
 
-    // One at start and one at quit.
-    ASSERT_EQ(RunFryday(Common() + " --frames 5").exitCode, 0);
+    // One at start and one at quit, even when the run ends before the first is copied.
+    ASSERT_EQ(RunFryday(Common() + " --frames 1").exitCode, 0);
     r = RunFryday("--data-dir " + Path("data") + " --list-backups");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("\n1  "), std::string::npos) << r.output;

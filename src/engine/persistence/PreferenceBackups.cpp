@@ -294,10 +294,13 @@ void PreferenceBackups::Update(double playSeconds) {
 
 void PreferenceBackups::Complete() {
     _syncOnFinish = true;
-    if (_phase == Phase::Idle) Begin();
-    // The store may hold a lock for a moment; a few tries ride it out without hanging the quit.
-    for (int attempt = 0; _phase != Phase::Idle && attempt < 60; ++attempt) Advance(-1);
-    if (_phase != Phase::Idle) Abandon("the store stayed locked");
+    // One under way holds the store as it was when it started; the quit's own copy comes after it.
+    for (int round = _phase == Phase::Idle ? 1 : 0; round < 2; ++round) {
+        if (round == 1) Begin();
+        // The store may hold a lock for a moment; a few tries ride it out without hanging the quit.
+        for (int attempt = 0; _phase != Phase::Idle && attempt < 60; ++attempt) Advance(-1);
+        if (_phase != Phase::Idle) Abandon("the store stayed locked");
+    }
     _syncOnFinish = false;
 }
 

@@ -52,7 +52,7 @@ public:
     void Begin();
     // Copies the next few pages of a backup under way, and starts one when the interval has passed.
     void Update(double playSeconds);
-    // Finishes the backup under way, or takes a whole one, before the game quits.
+    // Before the game quits: finishes the backup under way, then takes a whole one of the store as it is.
     void Complete();
     bool InProgress() const { return _phase != Phase::Idle; }
 

@@ -81,11 +81,16 @@ TEST(PreferenceBackups, AreTakenInStepsEveryIntervalAndKeepTheNewestFive) {
     EXPECT_EQ(SavedValue(list.front().file), "8");
     EXPECT_EQ(engine::PreferenceBackupFault(list.front().file), "");
 
-    // At quit the whole copy is made at once.
+    // At quit a backup under way is finished, and then the store as it is now is copied in one go.
     store->SetInt("Money", 10);
+    backups.Begin();
+    backups.Update(1.0 / 60.0);
+    store->SetInt("Money", 11);
     backups.Complete();
     EXPECT_FALSE(backups.InProgress());
-    EXPECT_EQ(SavedValue(ListPreferenceBackups(file).front().file), "10");
+    list = ListPreferenceBackups(file);
+    EXPECT_EQ(SavedValue(list[0].file), "11");
+    EXPECT_EQ(SavedValue(list[1].file), "10");
 }
 
 TEST(PreferenceBackups, RestoreReplacesTheStoreAndKeepsTheCurrentFileAside) {
