@@ -7,6 +7,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/WallClock.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_confi
     _activeScene = std::make_unique<Scene>("Untitled", -1);
     _persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     _inspectionScene = std::make_unique<Scene>("Inspection", -1);
-    Log::ClearRecent();  // the state dump shows this run's lines only
+    if (_config.clearRecentLog) Log::ClearRecent();
+    ResetPreferenceWarnings();
     Log::SetFrameSource([this] { return static_cast<int>(_time.frameCount); });
 }
 

@@ -29,6 +29,9 @@ struct EngineConfig {
     std::uint64_t seed = 1;
     std::unique_ptr<PreferenceStore> prefs;  // null: an in-memory store
     std::string installerName;               // empty: a side install
+    // The state dump shows this run's log lines only; a caller that logged things worth keeping
+    // before the engine existed (the preference store's opening) clears the log itself.
+    bool clearRecentLog = true;
 };
 
 // Application-wide settings the game asks for; the platform layer honours them where it can.

@@ -4,7 +4,41 @@
 
 namespace engine {
 
+namespace {
+
+// Deeper than any file or save of ours; a deeper text is refused before parsing, as the parser and
+// everything that walks the result recurse once per level.
+constexpr int kMaxJsonDepth = 128;
+
+bool TooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
+    if (TooDeep(text)) {
+        Log::Warning("Could not read " + std::string(what) + " as JSON: nested deeper than " +
+                     std::to_string(kMaxJsonDepth) + " levels");
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const std::exception& e) {
