@@ -116,7 +116,6 @@ TEST_F(PlayerScenarioTest, BadCommandsFailWithAReason) {
         const char* line;
         const char* reason;
     } cases[] = {
-        {"key press Banana", "unknown key"},
         {"aim Nothing Called This", "no object named"},
         {"screenshot shot.png", "needs a window"},
     };

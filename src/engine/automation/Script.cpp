@@ -45,9 +45,13 @@ std::string ReadNumber(const std::string& text, double lo, double hi, bool whole
     if (ec != std::errc() || p != e || !std::isfinite(out)) return "not a number: " + text;
     if (whole && out != std::floor(out)) return "not a whole number: " + text;
     if (out < lo || out > hi) {
-        std::ostringstream range;
-        range << "out of range (" << lo << " to " << hi << "): " << text;
-        return range.str();
+        auto plain = [](double v) {
+            std::ostringstream o;
+            o.precision(15);
+            o << v;
+            return o.str();
+        };
+        return "out of range (" + plain(lo) + " to " + plain(hi) + "): " + text;
     }
     return {};
 }

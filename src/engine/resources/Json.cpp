@@ -1,5 +1,8 @@
 #include "engine/resources/Json.h"
 
+#include <sstream>
+#include <utility>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -56,20 +59,45 @@ std::string ToText(const Json& json) {
     }
 }
 
+namespace {
+thread_local std::string gSource;
+}
+
+JsonSource::JsonSource(std::string name) : _previous(std::exchange(gSource, std::move(name))) {}
+
+JsonSource::~JsonSource() {
+    gSource = std::move(_previous);
+}
+
+std::string JsonSource::Prefix() {
+    return gSource.empty() ? std::string() : gSource + ": ";
+}
+
 namespace detail {
 
+void WarnJsonRange(std::string_view key, double value, double min, double max) {
+    auto plain = [](double v) {
+        std::ostringstream o;
+        o.precision(12);
+        o << v;
+        return o.str();
+    };
+    Log::Warning(JsonSource::Prefix() + "\"" + std::string(key) + "\" is " + plain(value) + ", outside its range " +
+                 plain(min) + " to " + plain(max) + "; using the default");
+}
+
 void WarnJsonMember(std::string_view key, const Json& value, std::string_view expected) {
-    Log::Warning("JSON member \"" + std::string(key) + "\" is of type " + value.type_name() + ", expected " +
+    Log::Warning(JsonSource::Prefix() + "JSON member \"" + std::string(key) + "\" is of type " + value.type_name() + ", expected " +
                  std::string(expected) + "; using the default");
 }
 
 void WarnJsonNotObject(std::string_view key, const Json& json) {
-    Log::Warning("Cannot read JSON member \"" + std::string(key) + "\" from a value of type " +
+    Log::Warning(JsonSource::Prefix() + "Cannot read JSON member \"" + std::string(key) + "\" from a value of type " +
                  json.type_name() + ", expected an object; using the default");
 }
 
 void WarnJsonConversion(std::string_view key, std::string_view message) {
-    Log::Warning("JSON member \"" + std::string(key) + "\" cannot be read: " + std::string(message) +
+    Log::Warning(JsonSource::Prefix() + "JSON member \"" + std::string(key) + "\" cannot be read: " + std::string(message) +
                  "; using the default");
 }
 

@@ -162,7 +162,9 @@ TEST(SqlitePreferenceStore, RowsOfUnknownKindAreSkippedAndTheRestLoads) {
     EXPECT_EQ(store->GetInt("good"), 1);
     EXPECT_FALSE(store->HasKey("future"));
     EXPECT_FALSE(store->HasKey("too big"));
-    EXPECT_TRUE(log.Contains("Skipped 2 unreadable preference rows"));
+    EXPECT_TRUE(log.Contains("Skipped 2 unreadable saved values"));
+    EXPECT_TRUE(log.Contains("\"too big\" (beyond 32 bits)"));
+    EXPECT_TRUE(log.Contains("\"future\" (of an unknown kind)"));
     EXPECT_TRUE(MovedAside(file).empty());
 }
 
