@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -94,23 +94,19 @@ nlohmann::ordered_json Automation::Dump() const {
 bool Automation::WriteDump(const std::filesystem::path& file) const {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        Log::Error("Cannot write the state dump to \"" + file.string() + "\": " +
-                   (errno ? std::strerror(errno) : "cannot open it"));
+    const std::string text =
+        Dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    auto fail = [&](int error) {
+        Log::Error("Cannot write the state dump to \"" + file.string() + "\": " + std::strerror(error));
         return false;
-    }
-    out << Dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    errno = 0;
-    out.flush();
-    out.close();
-    if (!out) {
-        // A full disk shows only when the buffered text is written out.
-        Log::Error("Cannot write the state dump to \"" + file.string() + "\": " +
-                   (errno ? std::strerror(errno) : "the write failed"));
-        return false;
-    }
+    };
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return fail(errno);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const int writeError = errno;
+    // A full disk often shows only when the buffered text goes out, at the close.
+    if (std::fclose(out) != 0) return fail(errno);
+    if (!written) return fail(writeError);
     return true;
 }
 

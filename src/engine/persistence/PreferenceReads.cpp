@@ -22,14 +22,22 @@ Warned& WarnedState() {
     return state;
 }
 
+}  // namespace
+
 // Values are read every frame by displays: one line per key, problem and value, not one per read.
-void WarnOnce(const std::string& key, const std::string& problem) {
+void WarnPreferenceOnce(const std::string& key, const std::string& problem) {
     Warned& state = WarnedState();
     {
         std::lock_guard lock(state.mutex);
         if (!state.seen.insert(key + '\n' + problem).second) return;
     }
     Log::Warning("Saved value \"" + key + "\" " + problem);
+}
+
+namespace {
+
+void WarnOnce(const std::string& key, const std::string& problem) {
+    WarnPreferenceOnce(key, problem);
 }
 
 std::string Text(double value) {
@@ -64,8 +72,9 @@ float ReadFloatPreference(const PreferenceStore& store, const std::string& key, 
     if (const float* f = std::get_if<float>(&*stored)) {
         value = *f;
         if (!std::isfinite(value)) {
-            WarnOnce(key, "is not a finite number; read as 0");
-            value = 0;
+            const float zero = std::clamp(0.0f, min, max);
+            WarnOnce(key, "is not a finite number; read as " + Text(zero));
+            return zero;
         }
     } else if (const int* i = std::get_if<int>(&*stored)) {
         value = static_cast<float>(*i);
@@ -88,8 +97,11 @@ int ReadIntPreference(const PreferenceStore& store, const std::string& key, int 
         value = static_cast<int>(*f);
         WarnOnce(key, "holds a decimal number where a whole number is kept; read as " + std::to_string(value));
     } else {
-        WarnOnce(key, std::string("holds ") + KindName(*stored) +
-                          " that is not a whole 32-bit number; read as the default " + std::to_string(defaultValue));
+        const std::string what = std::holds_alternative<float>(*stored)
+                                     ? "a decimal number (" + Text(std::get<float>(*stored)) + ")"
+                                     : std::string(KindName(*stored));
+        WarnOnce(key, "holds " + what + " that is not a whole 32-bit number; read as the default " +
+                          std::to_string(defaultValue));
         return defaultValue;
     }
     return Clamped(key, value, min, max);

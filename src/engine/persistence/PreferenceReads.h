@@ -26,6 +26,10 @@ std::string ReadTextPreference(const PreferenceStore& store, const std::string& 
 // Save records and other texts the game keeps: far beyond anything it writes.
 inline constexpr std::size_t kMaxPreferenceTextBytes = 1u << 20;
 
+// Logs "Saved value "<key>" <problem>" as a warning, once per key and problem until the next reset; for
+// readers of their own formats (dates, records) that meet a value they cannot use.
+void WarnPreferenceOnce(const std::string& key, const std::string& problem);
+
 // Forgets which problems were reported, so a new engine (a new run, a test) reports them again.
 void ResetPreferenceWarnings();
 

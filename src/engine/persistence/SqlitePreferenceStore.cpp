@@ -107,14 +107,16 @@ std::string UtcStamp() {
 
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
+    // A store opened read-only has said once that nothing is saved; its failed writes stay quiet.
     SqlitePreferenceStore(fs::path path, Database db, Statement upsert, Statement erase, Statement eraseAll,
-                          PreferenceValues values)
+                          PreferenceValues values, bool readOnly)
         : _path(std::move(path)),
           _db(std::move(db)),
           _upsert(std::move(upsert)),
           _delete(std::move(erase)),
           _deleteAll(std::move(eraseAll)),
-          _values(std::move(values)) {}
+          _values(std::move(values)),
+          _failing(readOnly) {}
 
     ~SqlitePreferenceStore() override {
         if (!_pending.empty()) WritePending();
@@ -481,7 +483,7 @@ OpenResult TryOpen(const fs::path& path, OpenMode mode) {
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     return {std::make_unique<SqlitePreferenceStore>(path, std::move(db), std::move(upsert), std::move(erase),
-                                                    std::move(eraseAll), std::move(values)),
+                                                    std::move(eraseAll), std::move(values), readOnly),
             false,
             {},
             readOnly};
@@ -513,6 +515,13 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     return target;
 }
 
+void ReportCannotSave(const fs::path& path, const std::string& reason) {
+    Log::Error("Progress cannot be saved in " + Quoted(path.parent_path()) + ": the preferences file " +
+               Quoted(path) + " cannot be written (" + reason +
+               "); its values are loaded and this run's changes are kept in memory only. Start the game with "
+               "--data-dir naming a writable folder to keep them");
+}
+
 std::unique_ptr<PreferenceStore> MemoryFallback(const fs::path& path, const std::string& reason) {
     Log::Error("Preferences file " + Quoted(path) + " cannot be used (" + reason +
                "); this run keeps its preferences in memory only and will not save them");
@@ -532,9 +541,7 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem
 
     OpenResult first = TryOpen(path, OpenMode::Write);
     if (first.store) {
-        if (first.readOnly)
-            Log::Error("Preferences file " + Quoted(path) +
-                       " is read-only; its values are loaded but changes made in this run will not be saved");
+        if (first.readOnly) ReportCannotSave(path, "it is read-only");
         return std::move(first.store);
     }
     if (!first.badFile) {
@@ -542,8 +549,7 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem
         for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadImmutable}) {
             if (!ExistsAt(path)) break;
             if (OpenResult reading = TryOpen(path, mode); reading.store) {
-                Log::Error("Preferences file " + Quoted(path) + " cannot be written (" + first.reason +
-                           "); its values are loaded but changes made in this run will not be saved");
+                ReportCannotSave(path, first.reason);
                 return std::move(reading.store);
             }
         }

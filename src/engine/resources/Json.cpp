@@ -75,14 +75,14 @@ std::string JsonSource::Prefix() {
 
 namespace detail {
 
-void WarnJsonRange(std::string_view key, double value, double min, double max) {
+void WarnJsonRange(std::string_view key, const Json& value, double min, double max) {
     auto plain = [](double v) {
         std::ostringstream o;
         o.precision(12);
         o << v;
         return o.str();
     };
-    Log::Warning(JsonSource::Prefix() + "\"" + std::string(key) + "\" is " + plain(value) + ", outside its range " +
+    Log::Warning(JsonSource::Prefix() + "\"" + std::string(key) + "\" is " + ToText(value) + ", outside its range " +
                  plain(min) + " to " + plain(max) + "; using the default");
 }
 

@@ -35,7 +35,7 @@ private:
 };
 
 namespace detail {
-void WarnJsonRange(std::string_view key, double value, double min, double max);
+void WarnJsonRange(std::string_view key, const Json& value, double min, double max);
 void WarnJsonMember(std::string_view key, const Json& value, std::string_view expected);
 void WarnJsonNotObject(std::string_view key, const Json& json);
 void WarnJsonConversion(std::string_view key, std::string_view message);
@@ -108,7 +108,9 @@ T JsonGetInRange(const Json& json, std::string_view key, T defaultValue, T min, 
     static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
     const T value = JsonGet<T>(json, key, defaultValue);
     if (value >= min && value <= max) return value;
-    detail::WarnJsonRange(key, static_cast<double>(value), static_cast<double>(min), static_cast<double>(max));
+    const auto it = json.is_object() ? json.find(key) : json.end();
+    detail::WarnJsonRange(key, it != json.end() ? *it : Json(value), static_cast<double>(min),
+                          static_cast<double>(max));
     return defaultValue;
 }
 

@@ -44,10 +44,11 @@ TEST(ScriptParseTest, TrailingCommentsAndAByteOrderMarkAreNotPartOfTheCommands) 
         "\xEF\xBB\xBF" "frames 10 # let the boot settle\n"
         "click \"Play # 2\"   # a quoted name keeps its hash\n"
         "aim Shelf#3\n"
-        "wait 1.5#no blank before it: part of the number\n");
+        "wait 1.5#x\n");
     ASSERT_TRUE(parsed.error);
     EXPECT_EQ(parsed.error->line, 4);
-    EXPECT_EQ(parsed.error->message, "not a number: 1.5#no");
+    // No blank before it: the hash is part of the word.
+    EXPECT_EQ(parsed.error->message, "not a number: 1.5#x");
 
     const auto good = ParseScript("\xEF\xBB\xBF" "frames 10 # let the boot settle\nclick \"Play # 2\" # x\naim Shelf#3\n");
     ASSERT_FALSE(good.error) << good.error->message;
@@ -82,7 +83,7 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
          "not a UTC time: it must end in Z (YYYY-MM-DDTHH:MM:SSZ): 2026-03-01T09:30:00"},
         {"clock set 10000-01-01T00:00:00Z\n", 1,
          "not an ISO-8601 UTC time (YYYY-MM-DDTHH:MM:SSZ): 10000-01-01T00:00:00Z"},
-        {"frames 1\n\xEF\xBB\xBFframes 2\n", 2, "unknown command: \xEF\xBB\xBF" "frames"},
+        {"frames 1\n\xEF\xBB\xBF" "frames 2\n", 2, "unknown command: \xEF\xBB\xBF" "frames"},
         {std::string(5000, ' ') + "quit\n", 1, "line longer than 4096 characters"},
         {"key hold E\n", 1, "expected down, up or press: hold"},
         {"key press\n", 1, "usage: key down|up|press NAME"},
