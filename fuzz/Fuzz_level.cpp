@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Json.h"
-#include "game/GameBoot.h"
+#include "game/content/GameBoot.h"
 #include "game/content/LevelBuilder.h"
 #include "FuzzSupport.h"
 

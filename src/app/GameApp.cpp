@@ -16,7 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/FileReader.h"
 #include "engine/resources/Resources.h"
-#include "game/GameBoot.h"
+#include "game/content/GameBoot.h"
 
 namespace app {
 namespace {
