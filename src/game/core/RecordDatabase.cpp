@@ -177,12 +177,12 @@ void RecordDatabase::ReadNotifications(const Json& json, NotificationsData& out)
     out.notifications.clear();
     const Json list = JsonGet<Json>(json, "notifications", Json::array());
     if (!list.is_array()) {
-        engine::Log::Warning("Notifications: notifications should be a list");
+        engine::Log::Warning(engine::JsonSource::Prefix() + "\"notifications\" should be a list");
         return;
     }
     for (const Json& entry : list) {
         if (!entry.is_object()) {
-            engine::Log::Warning("Notifications: an entry is not an object and is skipped");
+            engine::Log::Warning(engine::JsonSource::Prefix() + "an entry of \"notifications\" is not an object and is skipped");
             continue;
         }
         out.notifications.emplace_back(JsonGet<std::string>(entry, "title", ""),
@@ -295,6 +295,7 @@ void RecordDatabase::Link() {
 GameSettingsData& RecordDatabase::Settings() {
     if (!_settings) {
         _settings = std::make_unique<GameSettingsData>();
+        const engine::JsonSource source(std::string(GameSettingsData::ResourcePath) + ".json");
         if (auto json = engine::Resources::LoadJson(GameSettingsData::ResourcePath))
             ReadSettings(*json, *_settings);
         else
@@ -307,6 +308,7 @@ GameSettingsData& RecordDatabase::Settings() {
 const NotificationsData& RecordDatabase::Notifications() {
     if (!_notifications) {
         _notifications = std::make_unique<NotificationsData>();
+        const engine::JsonSource source(std::string(NotificationsData::ResourcePath) + ".json");
         if (auto json = engine::Resources::LoadJson(NotificationsData::ResourcePath))
             ReadNotifications(*json, *_notifications);
         else
