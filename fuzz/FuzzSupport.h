@@ -17,12 +17,12 @@ inline void QuietLog() {
 }
 
 // A finding that no sanitizer would see: the code returned, but broke its contract.
-#define FUZZ_CHECK(condition)                                                                    \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
+#define FUZZ_CHECK(condition)                                                                         \
+    do {                                                                                              \
+        if (!(condition)) {                                                                           \
             std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                        \
-        }                                                                                        \
+            std::abort();                                                                             \
+        }                                                                                             \
     } while (0)
 
 }  // namespace fuzz

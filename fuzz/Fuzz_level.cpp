@@ -6,12 +6,12 @@
 #include <memory>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Json.h"
 #include "game/content/GameBoot.h"
 #include "game/content/LevelBuilder.h"
-#include "FuzzSupport.h"
 
 namespace {
 

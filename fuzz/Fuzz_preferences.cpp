@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/DataManager.h"
@@ -16,7 +17,6 @@
 #include "game/core/SaveDateTime.h"
 #include "game/core/SavedKeys.h"
 #include "game/ui/SettingsKeys.h"
-#include "FuzzSupport.h"
 
 namespace {
 
@@ -24,12 +24,12 @@ using game::DataManager;
 
 const std::vector<std::string>& Keys() {
     static const std::vector<std::string> keys = {
-        DataManager::PlayerPrefKeys::VibrationKey,  DataManager::PlayerPrefKeys::SoundKey,
-        DataManager::PlayerPrefKeys::TutorialKey,   DataManager::PlayerPrefKeys::CurrentLevelIndexKey,
-        DataManager::PlayerPrefKeys::CurrencyKey,   DataManager::PlayerPrefKeys::EnergyCurrencyKey,
-        DataManager::PlayerPrefKeys::LevelExpKey,   DataManager::IsTutorialCompletedKey,
-        game::SettingsKeys::MouseSensitivityKey,    game::SettingsKeys::FieldOfViewKey,
-        game::SettingsKeys::FullscreenKey,          game::SettingsKeys::VolumeKey,
+        DataManager::PlayerPrefKeys::VibrationKey, DataManager::PlayerPrefKeys::SoundKey,
+        DataManager::PlayerPrefKeys::TutorialKey,  DataManager::PlayerPrefKeys::CurrentLevelIndexKey,
+        DataManager::PlayerPrefKeys::CurrencyKey,  DataManager::PlayerPrefKeys::EnergyCurrencyKey,
+        DataManager::PlayerPrefKeys::LevelExpKey,  DataManager::IsTutorialCompletedKey,
+        game::SettingsKeys::MouseSensitivityKey,   game::SettingsKeys::FieldOfViewKey,
+        game::SettingsKeys::FullscreenKey,         game::SettingsKeys::VolumeKey,
         game::SavedKeys::LastSavedDateTime,
     };
     return keys;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Json.h"
 #include "game/core/CustomerOrderData.h"
@@ -15,7 +16,6 @@
 #include "game/core/NotificationsData.h"
 #include "game/core/ProductData.h"
 #include "game/core/RecordDatabase.h"
-#include "FuzzSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/core/Engine.h"
 #include "game/core/SaveDateTime.h"
 #include "game/core/SaveRecords.h"
-#include "FuzzSupport.h"
 
 namespace {
 
@@ -30,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t kMaxList = 10'000;
     switch (data[0] % 7) {
         case 0:
-            if (auto save = game::ParseFurnitureSave(text, "fuzz")) FUZZ_CHECK(save->FurnitureIDs.size() <= kMaxList);
+            if (auto save = game::ParseFurnitureSave(text, "fuzz"))
+                FUZZ_CHECK(save->FurnitureIDs.size() <= kMaxList);
             break;
         case 1:
-            if (auto save = game::ParseShelfSave(text, "fuzz")) FUZZ_CHECK(save->ProductIDs.size() <= kMaxList);
+            if (auto save = game::ParseShelfSave(text, "fuzz"))
+                FUZZ_CHECK(save->ProductIDs.size() <= kMaxList);
             break;
         case 2:
             if (auto save = game::ParseServiceSpotSave(text, "fuzz"))
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 4:
             if (auto clock = game::ParseClockClass(text, "fuzz"))
-                FUZZ_CHECK(clock->Hour >= 0 && clock->Hour <= 23 && clock->Minute >= 0 && clock->Minute <= 59);
+                FUZZ_CHECK(clock->Hour >= 0 && clock->Hour <= 23 && clock->Minute >= 0 &&
+                           clock->Minute <= 59);
             break;
         case 5:
             if (auto v = game::ParseVector(text, "fuzz"))

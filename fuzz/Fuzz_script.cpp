@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/automation/Script.h"
 #include "FuzzSupport.h"
+#include "engine/automation/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const engine::ScriptCommand& c : parsed.commands) {
         FUZZ_CHECK(!c.verb.empty());
         FUZZ_CHECK(std::isfinite(c.number));
-        for (double n : c.numbers) FUZZ_CHECK(std::isfinite(n) && std::abs(n) <= engine::kScriptMaxClockAdvance);
+        for (double n : c.numbers)
+            FUZZ_CHECK(std::isfinite(n) && std::abs(n) <= engine::kScriptMaxClockAdvance);
         if (c.verb == "frames") FUZZ_CHECK(c.number >= 0 && c.number <= engine::kScriptMaxFrames);
     }
     return 0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/audio/WavDecoder.h"
 #include "FuzzSupport.h"
+#include "engine/audio/WavDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();

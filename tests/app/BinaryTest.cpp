@@ -109,12 +109,15 @@ TEST_F(BinaryTest, ACorruptStoreIsMovedAsideAndTheGameStillStarts) {
 TEST_F(BinaryTest, BadPathsAndTimesStopTheRunAtOnceWithExitCodeTwo) {
     fs::create_directories(_dir / "folder");
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
-    Write("bom.txt", "\xEF\xBB\xBF" "frames 1\n");
+    Write("bom.txt",
+          "\xEF\xBB\xBF"
+          "frames 1\n");
     struct Case {
         std::string args;
         std::string message;
     } cases[] = {
-        {"--script " + Path("missing.txt"), "Cannot read the script \"" + Path("missing.txt") + "\": no such file"},
+        {"--script " + Path("missing.txt"),
+         "Cannot read the script \"" + Path("missing.txt") + "\": no such file"},
         {"--script " + Path("folder"), "it is a folder, not a file"},
         {"--script " + Path("fifo"), "it is not a regular file"},
         {"--script /dev/zero", "it is not a regular file"},
@@ -136,23 +139,29 @@ TEST_F(BinaryTest, BadPathsAndTimesStopTheRunAtOnceWithExitCodeTwo) {
 TEST_F(BinaryTest, ScriptsReadAsTheirWritersMeantThem) {
     // An empty script leaves the run to --frames; a byte-order mark and trailing comments are fine.
     Write("empty.txt", "# nothing to do yet\n");
-    auto r = RunFryday(Common() + " --frames 20 --script " + Path("empty.txt") + " --dump-state " + Path("e.json"));
+    auto r = RunFryday(Common() + " --frames 20 --script " + Path("empty.txt") + " --dump-state " +
+                       Path("e.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(ReadJson("e.json")["frame"], 20);
 
-    Write("bom.txt", "\xEF\xBB\xBF" "frames 7 # settle\nclock set 2262-04-12T00:00:00Z\nclock advance 3155760001\n");
+    Write("bom.txt",
+          "\xEF\xBB\xBF"
+          "frames 7 # settle\nclock set 2262-04-12T00:00:00Z\nclock advance 3155760001\n");
     r = RunFryday(Common() + " --script " + Path("bom.txt") + " --dump-state " + Path("b.json"));
     EXPECT_EQ(r.exitCode, 2) << "a clock advance beyond a century is refused when the script is read";
     EXPECT_NE(r.output.find("bom.txt:3: out of range"), std::string::npos) << r.output;
 
-    Write("bom.txt", "\xEF\xBB\xBF" "frames 7 # settle\nclock set 9999-12-31T00:00:00Z\nclock advance 172800\n");
+    Write("bom.txt",
+          "\xEF\xBB\xBF"
+          "frames 7 # settle\nclock set 9999-12-31T00:00:00Z\nclock advance 172800\n");
     r = RunFryday(Common() + " --script " + Path("bom.txt") + " --dump-state " + Path("b.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto dump = ReadJson("b.json");
     EXPECT_EQ(dump["frame"], 7);
     ASSERT_EQ(dump["script"]["failures"].size(), 1u) << dump["script"].dump();
-    EXPECT_NE(dump["script"]["failures"][0].get<std::string>().find("script line 3: clock: the clock would leave"),
-              std::string::npos);
+    EXPECT_NE(
+        dump["script"]["failures"][0].get<std::string>().find("script line 3: clock: the clock would leave"),
+        std::string::npos);
 }
 
 TEST_F(BinaryTest, TheEndOfRunDumpMatchesALiveDumpOfTheSameFrame) {
@@ -184,7 +193,8 @@ TEST_F(BinaryTest, OpeningErrorsOfTheStoreStayInTheDumpsLog) {
     bool found = false;
     const auto dump = ReadJson("d.json");
     for (const auto& line : dump["log"])
-        found |= line["message"].get<std::string>().find("is not a SQLite database (1 bytes)") != std::string::npos;
+        found |= line["message"].get<std::string>().find("is not a SQLite database (1 bytes)") !=
+                 std::string::npos;
     EXPECT_TRUE(found);
 }
 

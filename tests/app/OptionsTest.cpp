@@ -51,7 +51,8 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
          "--clock: not a UTC time: it must end in Z (YYYY-MM-DDTHH:MM:SSZ): 2026-03-01T09:30:00"},
         {{"--clock", "2262-04-12T00:00:00Z"}, ""},
         {{"--clock", "9999-12-31T23:59:59Z"}, ""},
-        {{"--clock", "1969-12-31T23:59:59Z"}, "--clock: the year must be from 1970 to 9999: 1969-12-31T23:59:59Z"},
+        {{"--clock", "1969-12-31T23:59:59Z"},
+         "--clock: the year must be from 1970 to 9999: 1969-12-31T23:59:59Z"},
         {{"--clock", "2026-02-30T00:00:00Z"},
          "--clock: not a valid date and time (YYYY-MM-DDTHH:MM:SSZ): 2026-02-30T00:00:00Z"},
     };

@@ -7,8 +7,8 @@
 
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
-#include "engine/input/Input.h"
 #include "engine/automation/Script.h"
+#include "engine/input/Input.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 

@@ -46,17 +46,20 @@ AudioClip AudioClip::Load(std::string_view name) {
             path.empty() ? std::nullopt : ReadRegularFile(path, kMaxAudioAssetBytes, error);
         if (!bytes) {
             Log::Error("Audio clip \"" + std::string(name) + "\" " +
-                       (path.empty() || !std::filesystem::exists(path, ec) ? "not found (" + file + ")"
-                                                                           : "cannot be read (" + file + "): " + error));
+                       (path.empty() || !std::filesystem::exists(path, ec)
+                            ? "not found (" + file + ")"
+                            : "cannot be read (" + file + "): " + error));
         } else {
-            auto decoded = DecodeWav(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
-                                     std::string(name));
+            auto decoded =
+                DecodeWav(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+                          std::string(name));
             if (!decoded.warning.empty())
                 Log::Warning("Audio clip \"" + std::string(name) + "\" (" + file + "): " + decoded.warning);
             if (decoded.clip) {
                 loaded = std::make_shared<const AudioClipData>(std::move(*decoded.clip));
             } else {
-                Log::Error("Audio clip \"" + std::string(name) + "\" cannot be read (" + file + "): " + decoded.error);
+                Log::Error("Audio clip \"" + std::string(name) + "\" cannot be read (" + file +
+                           "): " + decoded.error);
             }
         }
     }

@@ -103,8 +103,8 @@ WavDecodeResult DecodeWav(std::span<const std::uint8_t> bytes, std::string name)
         return result;
     }
     if (declaredDataSize > dataSize)
-        result.warning = "the data chunk claims " + std::to_string(declaredDataSize) + " bytes but the file holds " +
-                         std::to_string(dataSize) + "; the clip is cut short";
+        result.warning = "the data chunk claims " + std::to_string(declaredDataSize) +
+                         " bytes but the file holds " + std::to_string(dataSize) + "; the clip is cut short";
 
     AudioClipData clip;
     clip.name = std::move(name);

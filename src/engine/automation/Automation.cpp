@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -136,7 +136,8 @@ CommandOutcome Automation::RunNow(const ScriptCommand& command) {
 }
 
 void Automation::ReportFailure(const ScriptCommand& command, const std::string& message) {
-    const std::string line = "script line " + std::to_string(command.line) + ": " + command.verb + ": " + message;
+    const std::string line =
+        "script line " + std::to_string(command.line) + ": " + command.verb + ": " + message;
     Log::Error(line);
     _failures.push_back(line);
 }

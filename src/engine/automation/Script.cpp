@@ -125,8 +125,8 @@ std::string Check(ScriptCommand& c) {
         if (c.args.size() != 2 || !OneOf(c.args[0], {"advance", "set"}))
             return "usage: clock advance SECONDS | clock set ISO-8601";
         if (c.args[0] == "advance") {
-            if (auto e = ReadNumber(c.args[1], -kScriptMaxClockAdvance, kScriptMaxClockAdvance, false,
-                                    c.number);
+            if (auto e =
+                    ReadNumber(c.args[1], -kScriptMaxClockAdvance, kScriptMaxClockAdvance, false, c.number);
                 !e.empty())
                 return e + " (at most a century, in seconds)";
         } else if (std::string error; !WallClock::ParseUtc(c.args[1], &error)) {

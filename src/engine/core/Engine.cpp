@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/WallClock.h"
-#include "engine/persistence/PreferenceStore.h"
 #include "engine/persistence/PreferenceReads.h"
+#include "engine/persistence/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {

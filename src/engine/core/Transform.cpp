@@ -23,8 +23,8 @@ bool Finite(const Quat& q) {
 bool Transform::Accept(bool finite, const char* what) {
     if (finite) return true;
     if (!_warnedNonFinite)
-        Log::Warning(std::string("Refused a ") + what + " that is not a finite number for \"" + _owner.Name() +
-                     "\"; it keeps the one it had");
+        Log::Warning(std::string("Refused a ") + what + " that is not a finite number for \"" +
+                     _owner.Name() + "\"; it keeps the one it had");
     _warnedNonFinite = true;
     return false;
 }

@@ -319,9 +319,9 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavGeometry& geometry, const Nav
     const long long tiles = static_cast<long long>(builder.TilesX()) * builder.TilesZ();
     // Detour's set-up fails on counts like these and cannot then be freed cleanly: refuse them first.
     if (tiles > kMaxTiles) {
-        Log::Error("Navigation mesh not built: the geometry spans " + std::to_string(builder.TilesX()) + " x " +
-                   std::to_string(builder.TilesZ()) + " tiles, more than the " + std::to_string(kMaxTiles) +
-                   " a mesh may hold; some geometry lies far outside the rest");
+        Log::Error("Navigation mesh not built: the geometry spans " + std::to_string(builder.TilesX()) +
+                   " x " + std::to_string(builder.TilesZ()) + " tiles, more than the " +
+                   std::to_string(kMaxTiles) + " a mesh may hold; some geometry lies far outside the rest");
         return nullptr;
     }
     const int tileCount = static_cast<int>(tiles);

@@ -57,8 +57,9 @@ template <class T>
 T Clamped(const std::string& key, T value, T min, T max) {
     if (value >= min && value <= max) return value;
     const T clamped = std::clamp(value, min, max);
-    WarnOnce(key, "is " + Text(static_cast<double>(value)) + ", beyond its range " + Text(static_cast<double>(min)) +
-                      " to " + Text(static_cast<double>(max)) + "; read as " + Text(static_cast<double>(clamped)));
+    WarnOnce(key, "is " + Text(static_cast<double>(value)) + ", beyond its range " +
+                      Text(static_cast<double>(min)) + " to " + Text(static_cast<double>(max)) +
+                      "; read as " + Text(static_cast<double>(clamped)));
     return clamped;
 }
 
@@ -86,7 +87,8 @@ float ReadFloatPreference(const PreferenceStore& store, const std::string& key, 
     return Clamped(key, value, min, max);
 }
 
-int ReadIntPreference(const PreferenceStore& store, const std::string& key, int defaultValue, int min, int max) {
+int ReadIntPreference(const PreferenceStore& store, const std::string& key, int defaultValue, int min,
+                      int max) {
     const auto stored = store.Stored(key);
     if (!stored) return defaultValue;
     int value = 0;
@@ -95,7 +97,8 @@ int ReadIntPreference(const PreferenceStore& store, const std::string& key, int 
     } else if (const float* f = std::get_if<float>(&*stored);
                f && std::isfinite(*f) && std::trunc(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f) {
         value = static_cast<int>(*f);
-        WarnOnce(key, "holds a decimal number where a whole number is kept; read as " + std::to_string(value));
+        WarnOnce(key,
+                 "holds a decimal number where a whole number is kept; read as " + std::to_string(value));
     } else {
         const std::string what = std::holds_alternative<float>(*stored)
                                      ? "a decimal number (" + Text(std::get<float>(*stored)) + ")"
@@ -112,7 +115,8 @@ bool ReadFlagPreference(const PreferenceStore& store, const std::string& key, bo
     if (!stored) return defaultValue;
     if (const int* i = std::get_if<int>(&*stored)) return *i == 1;
     if (const float* f = std::get_if<float>(&*stored); f && std::isfinite(*f) && std::trunc(*f) == *f) {
-        WarnOnce(key, "holds a decimal number where a flag is kept; read as " + std::string(*f == 1 ? "on" : "off"));
+        WarnOnce(key, "holds a decimal number where a flag is kept; read as " +
+                          std::string(*f == 1 ? "on" : "off"));
         return *f == 1;
     }
     WarnOnce(key, std::string("holds ") + KindName(*stored) + " where a flag is kept; read as the default " +

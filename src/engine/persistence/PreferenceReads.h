@@ -18,7 +18,8 @@ class PreferenceStore;
 // Flags are ints where 1 is true and any other int false, quietly (a stored 2 reads false).
 float ReadFloatPreference(const PreferenceStore& store, const std::string& key, float defaultValue, float min,
                           float max);
-int ReadIntPreference(const PreferenceStore& store, const std::string& key, int defaultValue, int min, int max);
+int ReadIntPreference(const PreferenceStore& store, const std::string& key, int defaultValue, int min,
+                      int max);
 bool ReadFlagPreference(const PreferenceStore& store, const std::string& key, bool defaultValue);
 std::string ReadTextPreference(const PreferenceStore& store, const std::string& key,
                                const std::string& defaultValue, std::size_t maxBytes);

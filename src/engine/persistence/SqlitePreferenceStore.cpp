@@ -465,8 +465,8 @@ OpenResult TryOpen(const fs::path& path, OpenMode mode) {
         if (rc != SQLITE_OK) return Failure(path, rc, "cannot set its sync mode", db.get());
         sqlite3_wal_autocheckpoint(db.get(), kWalCheckpointPages);
         rc = sqlite3_exec(db.get(),
-                          ("PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimitBytes)).c_str(), nullptr,
-                          nullptr, nullptr);
+                          ("PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimitBytes)).c_str(),
+                          nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Failure(path, rc, "cannot limit its log size", db.get());
         rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Failure(path, rc, "cannot create its table", db.get());

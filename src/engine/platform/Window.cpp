@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include <epoxy/gl.h>
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

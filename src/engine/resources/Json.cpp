@@ -82,23 +82,23 @@ void WarnJsonRange(std::string_view key, const Json& value, double min, double m
         o << v;
         return o.str();
     };
-    Log::Warning(JsonSource::Prefix() + "\"" + std::string(key) + "\" is " + ToText(value) + ", outside its range " +
-                 plain(min) + " to " + plain(max) + "; using the default");
+    Log::Warning(JsonSource::Prefix() + "\"" + std::string(key) + "\" is " + ToText(value) +
+                 ", outside its range " + plain(min) + " to " + plain(max) + "; using the default");
 }
 
 void WarnJsonMember(std::string_view key, const Json& value, std::string_view expected) {
-    Log::Warning(JsonSource::Prefix() + "JSON member \"" + std::string(key) + "\" is of type " + value.type_name() + ", expected " +
-                 std::string(expected) + "; using the default");
+    Log::Warning(JsonSource::Prefix() + "JSON member \"" + std::string(key) + "\" is of type " +
+                 value.type_name() + ", expected " + std::string(expected) + "; using the default");
 }
 
 void WarnJsonNotObject(std::string_view key, const Json& json) {
-    Log::Warning(JsonSource::Prefix() + "Cannot read JSON member \"" + std::string(key) + "\" from a value of type " +
-                 json.type_name() + ", expected an object; using the default");
+    Log::Warning(JsonSource::Prefix() + "Cannot read JSON member \"" + std::string(key) +
+                 "\" from a value of type " + json.type_name() + ", expected an object; using the default");
 }
 
 void WarnJsonConversion(std::string_view key, std::string_view message) {
-    Log::Warning(JsonSource::Prefix() + "JSON member \"" + std::string(key) + "\" cannot be read: " + std::string(message) +
-                 "; using the default");
+    Log::Warning(JsonSource::Prefix() + "JSON member \"" + std::string(key) +
+                 "\" cannot be read: " + std::string(message) + "; using the default");
 }
 
 }  // namespace detail

@@ -81,7 +81,8 @@ T JsonGet(const Json& json, std::string_view key, T defaultValue) {
         if (value.is_number()) {
             // 1e39 is valid JSON but no float: converting it would be undefined.
             const double number = value.template get<double>();
-            if (std::isfinite(number) && std::abs(number) <= static_cast<double>(std::numeric_limits<T>::max()))
+            if (std::isfinite(number) &&
+                std::abs(number) <= static_cast<double>(std::numeric_limits<T>::max()))
                 return static_cast<T>(number);
             detail::WarnJsonMember(key, value, "a number within the range of its type");
         } else {

@@ -89,7 +89,8 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string_view name)
     std::string error;
     std::optional<std::string> text = ReadRegularFile(file, kMaxTextAssetBytes, error);
     if (!text)
-        Log::Error("Could not read asset \"" + std::string(name) + "\" from \"" + file.string() + "\": " + error);
+        Log::Error("Could not read asset \"" + std::string(name) + "\" from \"" + file.string() +
+                   "\": " + error);
     return text;
 }
 

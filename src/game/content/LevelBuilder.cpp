@@ -33,22 +33,23 @@ constexpr float kMaxLevelExtent = 500.0f;
 
 // Reads [x, y, z] with every part within the level's bounds; anything else is the fallback, with a
 // warning naming the file and the item. Sets `ok` to false when the value was refused.
-engine::Vec3 ReadVec3(const engine::Json& item, std::string_view key, engine::Vec3 fallback, const std::string& what,
-                      bool* ok = nullptr) {
+engine::Vec3 ReadVec3(const engine::Json& item, std::string_view key, engine::Vec3 fallback,
+                      const std::string& what, bool* ok = nullptr) {
     const auto it = item.find(key);
     if (it == item.end()) return fallback;
     const engine::Json& v = *it;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-        engine::Log::Warning(engine::JsonSource::Prefix() + "level item \"" + what + "\": " + std::string(key) +
-                             " is not [x, y, z]");
+        engine::Log::Warning(engine::JsonSource::Prefix() + "level item \"" + what +
+                             "\": " + std::string(key) + " is not [x, y, z]");
         if (ok) *ok = false;
         return fallback;
     }
     for (const engine::Json& part : v) {
         const double d = part.get<double>();
         if (!std::isfinite(d) || std::abs(d) > kMaxLevelExtent) {
-            engine::Log::Warning(engine::JsonSource::Prefix() + "level item \"" + what + "\": " + std::string(key) +
-                                 " " + v.dump() + " lies outside the level's bounds (-500 to 500)");
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level item \"" + what +
+                                 "\": " + std::string(key) + " " + v.dump() +
+                                 " lies outside the level's bounds (-500 to 500)");
             if (ok) *ok = false;
             return fallback;
         }
@@ -184,12 +185,14 @@ void ForEach(const engine::Json& data, const char* key, F&& f) {
     const auto it = data.find(key);
     if (it == data.end()) return;
     if (!it->is_array()) {
-        engine::Log::Warning(engine::JsonSource::Prefix() + std::string("level data: \"") + key + "\" is not a list");
+        engine::Log::Warning(engine::JsonSource::Prefix() + std::string("level data: \"") + key +
+                             "\" is not a list");
         return;
     }
     for (const engine::Json& item : *it) {
         if (!item.is_object()) {
-            engine::Log::Warning(engine::JsonSource::Prefix() + std::string("level data: an entry of \"") + key + "\" is not an object");
+            engine::Log::Warning(engine::JsonSource::Prefix() + std::string("level data: an entry of \"") +
+                                 key + "\" is not an object");
             continue;
         }
         f(item);
@@ -238,7 +241,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             templateName, &root, place->GetTransform().Position(), place->GetTransform().Rotation());
         Furniture* furniture = piece ? piece->Get<Furniture>() : nullptr;
         if (!furniture) {
-            engine::Log::Warning(engine::JsonSource::Prefix() + "level data: \"" + templateName + "\" is not a furniture template");
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level data: \"" + templateName +
+                                 "\" is not a furniture template");
             if (piece) engine::DestroyNow(piece);
             return;
         }
@@ -263,7 +267,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         }
     }
     if (controller.customerLeavePoints.empty())
-        engine::Log::Warning(engine::JsonSource::Prefix() + "the level has no customer leave point", root.Name());
+        engine::Log::Warning(engine::JsonSource::Prefix() + "the level has no customer leave point",
+                             root.Name());
     bool hasSpawn = false;
     for (const char* spawn : PlayerSpawnPlacer::kSpawnMarkerNames)
         root.ForEachInHierarchy([&](engine::SceneObject& o) { hasSpawn = hasSpawn || o.Name() == spawn; });

@@ -138,7 +138,8 @@ CommandOutcome TeleportAction(const engine::ScriptCommand& command) {
     Player* player = FindPlayer();
     if (!player) return CommandOutcome::Fail("no player in the scene");
     if (command.numbers.size() != 3) return CommandOutcome::Fail("needs X, Y and Z");
-    const engine::Vec3 position{static_cast<float>(command.numbers[0]), static_cast<float>(command.numbers[1]),
+    const engine::Vec3 position{static_cast<float>(command.numbers[0]),
+                                static_cast<float>(command.numbers[1]),
                                 static_cast<float>(command.numbers[2])};
     PlayerSpawnPlacer::PlaceAt(player->Owner(), position);
     return CommandOutcome::Done();

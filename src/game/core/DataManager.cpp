@@ -55,7 +55,8 @@ void DataManager::SetIsTutorialCompleted(bool value) {
 }
 
 int DataManager::CurrentLevelIndex() {
-    return engine::ReadIntPreference(engine::Prefs(), PlayerPrefKeys::CurrentLevelIndexKey, 0, 0, kMaxLevelIndex);
+    return engine::ReadIntPreference(engine::Prefs(), PlayerPrefKeys::CurrentLevelIndexKey, 0, 0,
+                                     kMaxLevelIndex);
 }
 void DataManager::SetCurrentLevelIndex(int value) {
     engine::Prefs().SetInt(PlayerPrefKeys::CurrentLevelIndexKey, value);
@@ -84,7 +85,8 @@ void DataManager::SetCurrency(float value) {
 }
 
 int DataManager::EnergyCurrency() {
-    return engine::ReadIntPreference(engine::Prefs(), PlayerPrefKeys::EnergyCurrencyKey, 0, 0, kMaxEnergyCurrency);
+    return engine::ReadIntPreference(engine::Prefs(), PlayerPrefKeys::EnergyCurrencyKey, 0, 0,
+                                     kMaxEnergyCurrency);
 }
 void DataManager::SetEnergyCurrency(int value) {
     engine::Prefs().SetInt(PlayerPrefKeys::EnergyCurrencyKey, value);
@@ -92,7 +94,8 @@ void DataManager::SetEnergyCurrency(int value) {
 }
 
 float DataManager::CurrentLevelExp() {
-    return engine::ReadFloatPreference(engine::Prefs(), PlayerPrefKeys::LevelExpKey, 0.0f, 0.0f, kMaxLevelExp);
+    return engine::ReadFloatPreference(engine::Prefs(), PlayerPrefKeys::LevelExpKey, 0.0f, 0.0f,
+                                       kMaxLevelExp);
 }
 void DataManager::SetCurrentLevelExp(float value) {
     if (!Finite(PlayerPrefKeys::LevelExpKey, value)) return;

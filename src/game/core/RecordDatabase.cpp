@@ -62,7 +62,8 @@ void CheckTemplate(const std::string& name, const char* field) {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (name.empty() || !engine || engine->GetTemplates().Names().empty()) return;
     if (!engine->GetTemplates().Has(name))
-        engine::Log::Warning(engine::JsonSource::Prefix() + "\"" + field + "\" names no template: \"" + name + "\"");
+        engine::Log::Warning(engine::JsonSource::Prefix() + "\"" + field + "\" names no template: \"" + name +
+                             "\"");
 }
 
 // The file stem stands in for a missing ID, so a record is never unreachable.
@@ -134,7 +135,8 @@ void RecordDatabase::ReadProduct(const Json& json, ProductData& out) {
 void RecordDatabase::ReadOrder(const Json& json, CustomerOrderData& out) {
     out.CookingDuration =
         JsonGetInRange<float>(json, "CookingDuration", out.CookingDuration, 0.0f, kMaxDurationSeconds);
-    out.EatingDuration = JsonGetInRange<float>(json, "EatingDuration", out.EatingDuration, 0.0f, kMaxDurationSeconds);
+    out.EatingDuration =
+        JsonGetInRange<float>(json, "EatingDuration", out.EatingDuration, 0.0f, kMaxDurationSeconds);
     out.ServicePrefab = JsonGet<std::string>(json, "ServicePrefab", out.ServicePrefab);
     out.LevelExpGain = JsonGetInRange<float>(json, "LevelExpGain", out.LevelExpGain, 0.0f, kMaxExpGain);
     out.MenuBannerTexture = JsonGet<std::string>(json, "MenuBannerTexture", out.MenuBannerTexture);
@@ -142,14 +144,16 @@ void RecordDatabase::ReadOrder(const Json& json, CustomerOrderData& out) {
     out.ID = JsonGet<std::string>(json, "ID", out.ID);
     out.UnlockDisplayName = JsonGet<std::string>(json, "UnlockDisplayName", out.UnlockDisplayName);
     out.UnlockPrice = JsonGetInRange<float>(json, "UnlockPrice", out.UnlockPrice, 0.0f, kMaxPrice);
-    out.RequirementLevel = JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
+    out.RequirementLevel =
+        JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
 }
 
 void RecordDatabase::ReadFurniture(const Json& json, FurnitureData& out) {
     out.ID = JsonGet<std::string>(json, "ID", out.ID);
     out.Prefab = JsonGet<std::string>(json, "Prefab", out.Prefab);
     out.BuyPrice = JsonGetInRange<float>(json, "BuyPrice", out.BuyPrice, 0.0f, kMaxPrice);
-    out.RequirementLevel = JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
+    out.RequirementLevel =
+        JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
     out.DisplayName = JsonGet<std::string>(json, "DisplayName", out.DisplayName);
     out.DisplayIcon = JsonGet<std::string>(json, "DisplayIcon", out.DisplayIcon);
     out.DisplayDescription = JsonGet<std::string>(json, "DisplayDescription", out.DisplayDescription);
@@ -158,7 +162,8 @@ void RecordDatabase::ReadFurniture(const Json& json, FurnitureData& out) {
 
 void RecordDatabase::ReadExpand(const Json& json, ExpandData& out) {
     out.ID = JsonGet<std::string>(json, "ID", out.ID);
-    out.RequirementLevel = JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
+    out.RequirementLevel =
+        JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
     out.UnlockDisplayName = JsonGet<std::string>(json, "UnlockDisplayName", out.UnlockDisplayName);
     out.UnlockDescription = JsonGet<std::string>(json, "UnlockDescription", out.UnlockDescription);
     out.UnlockPrice = JsonGetInRange<float>(json, "UnlockPrice", out.UnlockPrice, 0.0f, kMaxPrice);
@@ -182,12 +187,13 @@ void RecordDatabase::ReadNotifications(const Json& json, NotificationsData& out)
     }
     for (const Json& entry : list) {
         if (!entry.is_object()) {
-            engine::Log::Warning(engine::JsonSource::Prefix() + "an entry of \"notifications\" is not an object and is skipped");
+            engine::Log::Warning(engine::JsonSource::Prefix() +
+                                 "an entry of \"notifications\" is not an object and is skipped");
             continue;
         }
-        out.notifications.emplace_back(JsonGet<std::string>(entry, "title", ""),
-                                       JsonGet<std::string>(entry, "description", ""),
-                                       JsonGetInRange<int>(entry, "deliveryTimeInMinutes", 0, 0, kMaxNotificationMinutes));
+        out.notifications.emplace_back(
+            JsonGet<std::string>(entry, "title", ""), JsonGet<std::string>(entry, "description", ""),
+            JsonGetInRange<int>(entry, "deliveryTimeInMinutes", 0, 0, kMaxNotificationMinutes));
     }
 }
 
@@ -282,8 +288,9 @@ void RecordDatabase::Link() {
             for (const ExpandData* step = expand; step && !loops; step = step->RequirementExpandData)
                 loops = step == _expands[i];
             if (loops)
-                engine::Log::Warning("Expansion " + _expands[i]->ID + " requires " + id + ", which requires " +
-                                     _expands[i]->ID + " in turn; that requirement is dropped");
+                engine::Log::Warning("Expansion " + _expands[i]->ID + " requires " + id +
+                                     ", which requires " + _expands[i]->ID +
+                                     " in turn; that requirement is dropped");
             else
                 _expands[i]->RequirementExpandData = expand;
         } else {

@@ -94,8 +94,8 @@ engine::WallClock::TimePoint Read(const std::string& key, engine::WallClock::Tim
     const std::string text = engine::ReadTextPreference(prefs, key, "", 64);
     if (text.empty()) return fallback;
     if (auto parsed = Parse(text)) return *parsed;
-    engine::WarnPreferenceOnce(key, "holds a date and time that cannot be read (\"" + text.substr(0, 40) +
-                                        "\"); it is ignored");
+    engine::WarnPreferenceOnce(
+        key, "holds a date and time that cannot be read (\"" + text.substr(0, 40) + "\"); it is ignored");
     return fallback;
 }
 

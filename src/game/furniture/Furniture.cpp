@@ -38,8 +38,8 @@ void Furniture::SaveCurrentPosition() const {
 
 float Furniture::SavedRotationValue() const {
     // Degrees about one axis: a turn or two either way is all placement ever stores.
-    return engine::ReadFloatPreference(engine::Prefs(), SavedRotationValueKey(), currentRotationValue, -720.0f,
-                                       720.0f);
+    return engine::ReadFloatPreference(engine::Prefs(), SavedRotationValueKey(), currentRotationValue,
+                                       -720.0f, 720.0f);
 }
 
 void Furniture::SetSavedRotationValue(float value) const {

@@ -124,7 +124,8 @@ TEST(WavDecoderTest, ADataChunkLongerThanTheFileIsReadShortWithAWarning) {
     const auto result = DecodeWav(Wav(1, 1, 22050, 16, {1, 0, 2, 0}, 0x7FFFFFFF), "cut");
     ASSERT_TRUE(result.clip) << result.error;
     EXPECT_EQ(result.clip->samples, (std::vector<std::int16_t>{1, 2}));
-    EXPECT_EQ(result.warning, "the data chunk claims 2147483647 bytes but the file holds 4; the clip is cut short");
+    EXPECT_EQ(result.warning,
+              "the data chunk claims 2147483647 bytes but the file holds 4; the clip is cut short");
     EXPECT_TRUE(DecodeWav(Wav(1, 1, 22050, 16, {1, 0}), "whole").warning.empty());
 }
 
@@ -142,8 +143,8 @@ TEST(AudioClipTest, PathsThatAreNotPlainFilesAreSkippedWithALineNamingThem) {
     }
     {
         const auto cut = Wav(1, 1, 22050, 16, {1, 0, 2, 0}, 1000);
-        std::ofstream(root / "audio" / "cut.wav", std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
-                                                                       static_cast<std::streamsize>(cut.size()));
+        std::ofstream(root / "audio" / "cut.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
     }
     const fs::path previous = Resources::AssetsRoot();
     Resources::SetAssetsRoot(root);
@@ -151,7 +152,8 @@ TEST(AudioClipTest, PathsThatAreNotPlainFilesAreSkippedWithALineNamingThem) {
     {
         LogCapture log;
         EXPECT_FALSE(AudioClip::Load("pipe"));
-        EXPECT_TRUE(log.Contains("Audio clip \"pipe\" cannot be read (audio/pipe.wav): it is not a regular file"));
+        EXPECT_TRUE(
+            log.Contains("Audio clip \"pipe\" cannot be read (audio/pipe.wav): it is not a regular file"));
         EXPECT_FALSE(AudioClip::Load("folder"));
         EXPECT_TRUE(log.Contains("(audio/folder.wav): it is a folder, not a file"));
         EXPECT_FALSE(AudioClip::Load("giant"));

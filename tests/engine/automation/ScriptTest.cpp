@@ -41,7 +41,8 @@ TEST(ScriptParseTest, AcceptsEveryVerbAndSkipsCommentsAndBlankLines) {
 
 TEST(ScriptParseTest, TrailingCommentsAndAByteOrderMarkAreNotPartOfTheCommands) {
     const auto parsed = ParseScript(
-        "\xEF\xBB\xBF" "frames 10 # let the boot settle\n"
+        "\xEF\xBB\xBF"
+        "frames 10 # let the boot settle\n"
         "click \"Play # 2\"   # a quoted name keeps its hash\n"
         "aim Shelf#3\n"
         "wait 1.5#x\n");
@@ -50,7 +51,9 @@ TEST(ScriptParseTest, TrailingCommentsAndAByteOrderMarkAreNotPartOfTheCommands) 
     // No blank before it: the hash is part of the word.
     EXPECT_EQ(parsed.error->message, "not a number: 1.5#x");
 
-    const auto good = ParseScript("\xEF\xBB\xBF" "frames 10 # let the boot settle\nclick \"Play # 2\" # x\naim Shelf#3\n");
+    const auto good = ParseScript(
+        "\xEF\xBB\xBF"
+        "frames 10 # let the boot settle\nclick \"Play # 2\" # x\naim Shelf#3\n");
     ASSERT_FALSE(good.error) << good.error->message;
     ASSERT_EQ(good.commands.size(), 3u);
     EXPECT_EQ(good.commands[0].verb, "frames");
@@ -83,7 +86,11 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
          "not a UTC time: it must end in Z (YYYY-MM-DDTHH:MM:SSZ): 2026-03-01T09:30:00"},
         {"clock set 10000-01-01T00:00:00Z\n", 1,
          "not an ISO-8601 UTC time (YYYY-MM-DDTHH:MM:SSZ): 10000-01-01T00:00:00Z"},
-        {"frames 1\n\xEF\xBB\xBF" "frames 2\n", 2, "unknown command: \xEF\xBB\xBF" "frames"},
+        {"frames 1\n\xEF\xBB\xBF"
+         "frames 2\n",
+         2,
+         "unknown command: \xEF\xBB\xBF"
+         "frames"},
         {std::string(5000, ' ') + "quit\n", 1, "line longer than 4096 characters"},
         {"key hold E\n", 1, "expected down, up or press: hold"},
         {"key press\n", 1, "usage: key down|up|press NAME"},

@@ -110,7 +110,8 @@ TEST(SmallDiskTest, ChangesWaitInMemoryUntilThereIsRoomAndSurviveAKill) {
     EXPECT_EQ(store->GetInt("OrderNo"), 49);
     EXPECT_FLOAT_EQ(store->GetFloat("Currency"), 219);
     for (int i = 0; i < 120; ++i)
-        EXPECT_EQ(store->GetString("Shelf" + std::to_string(i) + "_Save"), std::string(900, 'a' + i % 26)) << i;
+        EXPECT_EQ(store->GetString("Shelf" + std::to_string(i) + "_Save"), std::string(900, 'a' + i % 26))
+            << i;
     fryday_test::RawSqlite raw(file);
     EXPECT_EQ(raw.Scalar("PRAGMA integrity_check"), "ok");
 }
@@ -151,7 +152,8 @@ TEST(SmallDiskTest, AReadOnlyDataFolderSaysOnceThatProgressCannotBeSavedThere) {
     EXPECT_FLOAT_EQ(store->GetFloat("Currency"), 300);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     ASSERT_FALSE(log.Lines().empty());
-    EXPECT_NE(log.Lines().front().message.find(file.string()), std::string::npos) << log.Lines().front().message;
+    EXPECT_NE(log.Lines().front().message.find(file.string()), std::string::npos)
+        << log.Lines().front().message;
     EXPECT_FALSE(log.Contains("retried"));
 }
 

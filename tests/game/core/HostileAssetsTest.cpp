@@ -67,8 +67,10 @@ TEST_F(HostileAssetsTest, RecordValuesOutsideTheirRangesAndBrokenLinksAreNamedWi
         j["LevelExpGain"] = -50;
         j["RequirementLevel"] = 2147483647;
     });
-    Edit("ExpandDatas/01_SunnyPatio.json", [](engine::Json& j) { j["RequirementExpandData"] = "DiningHall"; });
-    Edit("ExpandDatas/02_DiningHall.json", [](engine::Json& j) { j["RequirementExpandData"] = "SunnyPatio"; });
+    Edit("ExpandDatas/01_SunnyPatio.json",
+         [](engine::Json& j) { j["RequirementExpandData"] = "DiningHall"; });
+    Edit("ExpandDatas/02_DiningHall.json",
+         [](engine::Json& j) { j["RequirementExpandData"] = "SunnyPatio"; });
     game::RegisterContentTemplates(E());
 
     engine::LogCapture log;
@@ -99,7 +101,8 @@ TEST_F(HostileAssetsTest, RecordValuesOutsideTheirRangesAndBrokenLinksAreNamedWi
     EXPECT_EQ(meal->RequirementLevel, 0);
     int loops = 0;
     for (const game::ExpandData* e : records.ExpandDatas())
-        for (const game::ExpandData* step = e->RequirementExpandData; step; step = step->RequirementExpandData)
+        for (const game::ExpandData* step = e->RequirementExpandData; step;
+             step = step->RequirementExpandData)
             if (step == e && ++loops) break;
     EXPECT_EQ(loops, 0);
 }
@@ -124,7 +127,8 @@ TEST_F(HostileAssetsTest, LevelGeometryAndValuesBeyondTheirBoundsAreRefusedByNam
     ASSERT_TRUE(level);
     const std::string file = "levels/restaurant.json: ";
     for (const std::string text :
-         {"level item \"Endless Floor\": size [100000,0.2,100000] lies outside the level's bounds (-500 to 500)",
+         {"level item \"Endless Floor\": size [100000,0.2,100000] lies outside the level's bounds (-500 to "
+          "500)",
           "level block \"Endless Floor\" is refused", "level block \"Far Wall\" is refused",
           "\"capacity\" is 1000000000, outside its range 0 to 50",
           "markers: no \"Player Spawn Point\" marker"})

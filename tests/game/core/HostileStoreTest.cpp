@@ -89,7 +89,8 @@ const Read kCompleted{"IsTutorialCompleted",
 const Read kSensitivity{"MouseSensitivity", [] { return Number(game::SettingsKeys::MouseSensitivity()); }};
 const Read kFieldOfView{"FieldOfView", [] { return Number(game::SettingsKeys::FieldOfView()); }};
 const Read kVolume{"Volume", [] { return Number(game::SettingsKeys::Volume()); }};
-const Read kFullscreen{"Fullscreen", [] { return std::string(game::SettingsKeys::Fullscreen() ? "on" : "off"); }};
+const Read kFullscreen{"Fullscreen",
+                       [] { return std::string(game::SettingsKeys::Fullscreen() ? "on" : "off"); }};
 const Read kPriceFactor{"Burger_SavedSellPriceMultiplier",
                         [] { return Number(Product().SavedSellPriceMultiplier()); }};
 const Read kMenuUnlocked{"Meal_IsUnlocked", [] { return std::string(Menu().IsUnlocked() ? "on" : "off"); }};
