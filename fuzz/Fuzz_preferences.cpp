@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/FloatExtensions.h"
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Engine& engine = TheEngine();
     engine::PreferenceStore& prefs = engine.Prefs();
     prefs.DeleteAll();
+    engine::ResetPreferenceWarnings();
     std::size_t at = 0;
     while (at + 2 <= size) {
         const std::string& key = Keys()[data[at] % Keys().size()];

@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+constexpr std::size_t kMaxRemembered = 4096;
+
 struct Warned {
     std::mutex mutex;
     std::set<std::string> seen;
@@ -29,6 +31,8 @@ void WarnPreferenceOnce(const std::string& key, const std::string& problem) {
     Warned& state = WarnedState();
     {
         std::lock_guard lock(state.mutex);
+        // A store rewritten with ever new bad values must not grow this without end.
+        if (state.seen.size() >= kMaxRemembered) state.seen.clear();
         if (!state.seen.insert(key + '\n' + problem).second) return;
     }
     Log::Warning("Saved value \"" + key + "\" " + problem);
