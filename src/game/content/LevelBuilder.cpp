@@ -15,8 +15,10 @@
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
+#include "game/core/WorldSafetyNet.h"
 #include "game/furniture/Furniture.h"
 #include "game/player/PlayerSpawnPlacer.h"
+#include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
 
@@ -26,6 +28,12 @@ namespace {
 constexpr std::array<std::string_view, 2> kAreaNames = {"Walkable", "Kitchen"};
 // More people than a street holds; each place in a line is a standing point laid out at load.
 constexpr int kMaxLineCapacity = 50;
+
+// A solid block whose top is below this a player could jump onto: counters, stoves, desks, bins, sills,
+// fences. An invisible blocker above it keeps the player off (a block marked "climbable" has none).
+constexpr float kClimbableBelow = 2.0f;
+// How far above such a block's top its blocker reaches: more than a jump and a body.
+constexpr float kBlockerHeight = 2.5f;
 
 // The level lies within this many units of its origin, and no block is larger: anything beyond is a
 // typing error that would stall the navigation build or send characters into the void.
@@ -138,6 +146,43 @@ public:
             auto& obstacle = o.AddComponent<engine::NavObstacle>();
             obstacle.size = size;
         }
+        const float top = center.y + size.y * 0.5f;
+        if (collider.navigation == engine::NavigationRole::Blocking && top < kClimbableBelow &&
+            !engine::JsonGet<bool>(item, "climbable", false))
+            PlayerBlocker(o, size);
+    }
+
+    // Above the block, the block's own footprint: stops the player's capsule, nothing else.
+    static void PlayerBlocker(engine::SceneObject& block, engine::Vec3 size) {
+        engine::SceneObject& o = engine::CreateObject(block.Name() + " Player Blocker", &block);
+        o.GetTransform().SetLocalPosition({0, size.y * 0.5f + kBlockerHeight * 0.5f, 0});
+        auto& blocker = o.AddComponent<engine::BoxCollider>();
+        blocker.size = {size.x, kBlockerHeight, size.z};
+        blocker.blocksOnlyCharacters = true;
+        blocker.navigation = engine::NavigationRole::Ignored;
+    }
+
+    // The net below the world, returning the player to its point and other bodies to theirs.
+    void SafetyNet(const engine::Json& data) {
+        const auto it = data.find("safetyNet");
+        const engine::Json net = it != data.end() && it->is_object() ? *it : engine::Json::object();
+        if (it != data.end() && !it->is_object())
+            engine::Log::Warning(engine::JsonSource::Prefix() +
+                                 "level data: \"safetyNet\" is not an object; the defaults are used");
+        auto& component = _root.AddComponent<WorldSafetyNet>();
+        component.catchHeight = engine::JsonGet<float>(net, "height", -10.0f);
+        const auto find = [&](const std::string& name) -> engine::SceneObject* {
+            engine::SceneObject* found = nullptr;
+            _root.ForEachInHierarchy([&](engine::SceneObject& o) {
+                if (!found && o.Name() == name) found = &o;
+            });
+            if (!found)
+                engine::Log::Warning(engine::JsonSource::Prefix() + "level data: safety net point \"" + name +
+                                     "\" is not a marker of the level");
+            return found;
+        };
+        component.playerPoint = find(engine::JsonGet<std::string>(net, "playerPoint", "Player Spawn Point"));
+        component.objectPoint = find(engine::JsonGet<std::string>(net, "objectPoint", "Delivery Point"));
     }
 
     engine::SceneObject& Marker(const engine::Json& item) {
@@ -179,6 +224,10 @@ private:
     std::map<std::string, engine::SceneObject*> _groups;
     int _unnamed = 0;
 };
+
+engine::SceneObject& Group(Assembler& level, const std::string& path) {
+    return level.Group(path);
+}
 
 template <class F>
 void ForEach(const engine::Json& data, const char* key, F&& f) {
@@ -223,20 +272,24 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
     ForEach(data, "markers", [&](const engine::Json& item) { level.Marker(item); });
     ForEach(data, "lines", [&](const engine::Json& item) { level.Line(item); });
     ForEach(data, "areas", [&](const engine::Json& item) { level.Area(item); });
+    level.SafetyNet(data);
 
-    // The level's own furniture, standing at named places from the start; never in the furniture save.
-    ForEach(data, "furniture", [&](const engine::Json& item) {
-        const auto templateName = engine::JsonGet<std::string>(item, "template", "");
-        const auto placeName = engine::JsonGet<std::string>(item, "place", "");
+    auto findPlace = [&](const std::string& placeName) {
         engine::SceneObject* place = nullptr;
         root.ForEachInHierarchy([&](engine::SceneObject& o) {
             if (!place && o.Name() == placeName) place = &o;
         });
-        if (!place) {
-            engine::Log::Warning(engine::JsonSource::Prefix() + "level data: furniture place \"" + placeName +
+        if (!place)
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level data: place \"" + placeName +
                                  "\" is not a marker of the level");
-            return;
-        }
+        return place;
+    };
+
+    // The level's own furniture, standing at named places from the start; never in the furniture save.
+    ForEach(data, "furniture", [&](const engine::Json& item) {
+        const auto templateName = engine::JsonGet<std::string>(item, "template", "");
+        engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
+        if (!place) return;
         engine::SceneObject* piece = engine::Instantiate(
             templateName, &root, place->GetTransform().Position(), place->GetTransform().Rotation());
         Furniture* furniture = piece ? piece->Get<Furniture>() : nullptr;
@@ -247,6 +300,27 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             return;
         }
         controller.furniture.emplace_back(furniture);
+    });
+
+    // Built-in product shelves (the kitchen's): part of the building, not furniture. Numbered so that
+    // each unit has a name of its own.
+    int shelfUnits = 0;
+    ForEach(data, "shelves", [&](const engine::Json& item) {
+        const auto templateName = engine::JsonGet<std::string>(item, "template", "");
+        engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
+        if (!place) return;
+        engine::SceneObject* unit =
+            engine::Instantiate(templateName, &Group(level, "Building/Kitchen Shelves"),
+                                place->GetTransform().Position(), place->GetTransform().Rotation());
+        if (!unit) {
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level data: no shelf template \"" +
+                                 templateName + "\"");
+            return;
+        }
+        unit->SetName(templateName + " " + std::to_string(++shelfUnits));
+        // "Kitchen Shelf 2 Board 1": every board can be found by its own name.
+        for (ProductsShelf* shelf : unit->FindAllInChildren<ProductsShelf>(true))
+            shelf->Owner().SetName(unit->Name() + " " + shelf->Owner().Name());
     });
 
     const auto leave = data.find("leavePoints");

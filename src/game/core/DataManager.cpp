@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "game/core/SettingsKeys.h"
 
 namespace game {
 
@@ -105,6 +106,12 @@ void DataManager::SetCurrentLevelExp(float value) {
 
 void DataManager::DeleteAll() {
     engine::Prefs().DeleteAll();
+}
+
+void DataManager::DeleteProgress() {
+    engine::PreferenceStore& prefs = engine::Prefs();
+    for (const std::string& key : prefs.Keys())
+        if (!SettingsKeys::IsMachinePreference(key)) prefs.DeleteKey(key);
 }
 
 void DataManager::Save() {
