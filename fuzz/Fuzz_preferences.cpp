@@ -17,7 +17,7 @@
 #include "game/core/IntegerExtensions.h"
 #include "game/core/SaveDateTime.h"
 #include "game/core/SavedKeys.h"
-#include "game/ui/SettingsKeys.h"
+#include "game/core/SettingsKeys.h"
 
 namespace {
 

@@ -98,24 +98,26 @@ std::string Check(ScriptCommand& c) {
     }
     if (v == "hold") {
         if (auto e = Expect(c, 2, "hold KEY SECONDS"); !e.empty()) return e;
-        if (!ParseNumber(c.args[1], c.number) || c.number < 0)
-            return "not a non-negative number: " + c.args[1];
-        return {};
+        if (!KeyCodeFromName(c.args[0])) return "unknown key: " + c.args[0];
+        return ReadNumber(c.args[1], 0, kScriptMaxWaitSeconds, false, c.number);
     }
     if (v == "spawn") {
         // spawn NAME [X Y Z]: the name may hold spaces; three trailing numbers are a position.
         if (c.args.empty()) return "usage: spawn TEMPLATE-ID [X Y Z]";
         std::size_t nameWords = c.args.size();
-        double d;
-        if (c.args.size() >= 4 && ParseNumber(c.args[c.args.size() - 1], d) &&
-            ParseNumber(c.args[c.args.size() - 2], d) && ParseNumber(c.args[c.args.size() - 3], d))
+        auto coordinate = [](const std::string& text) {
+            double d = 0;
+            return ReadNumber(text, -kScriptMaxCoordinate, kScriptMaxCoordinate, false, d).empty();
+        };
+        const std::size_t n = c.args.size();
+        if (n >= 4 && coordinate(c.args[n - 1]) && coordinate(c.args[n - 2]) && coordinate(c.args[n - 3]))
             nameWords -= 3;
         std::string name;
         for (std::size_t i = 0; i < nameWords; ++i) name += (i ? " " : "") + c.args[i];
         std::vector<std::string> args{name};
         args.insert(args.end(), c.args.begin() + static_cast<std::ptrdiff_t>(nameWords), c.args.end());
         c.args = std::move(args);
-        return {};
+        return ReadNumbers(c, 1, -kScriptMaxCoordinate, kScriptMaxCoordinate, false);
     }
     if (v == "mouse") {
         if (c.args.empty()) return "usage: mouse move DX DY | mouse down|up|click left|right";

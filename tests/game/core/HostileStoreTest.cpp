@@ -19,7 +19,7 @@
 #include "game/core/ProductData.h"
 #include "game/core/SaveDateTime.h"
 #include "game/core/SavedKeys.h"
-#include "game/ui/SettingsKeys.h"
+#include "game/core/SettingsKeys.h"
 #include "support/EngineFixture.h"
 
 namespace {
