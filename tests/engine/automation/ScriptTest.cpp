@@ -111,7 +111,7 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
         {"quit now\n", 1, "usage: quit"},
         {"dump\n", 1, "usage: dump FILE"},
         {"hold E\n", 1, "usage: hold KEY SECONDS"},
-        {"hold E -1\n", 1, "not a non-negative number: -1"},
+        {"hold E -1\n", 1, "out of range (0 to 1000000): -1"},
         {"spawn\n", 1, "usage: spawn TEMPLATE-ID [X Y Z]"},
     };
     for (const auto& c : cases) {
