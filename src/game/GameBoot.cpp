@@ -5,6 +5,7 @@
 #include "game/content/ContentTemplates.h"
 #include "game/content/GameScene.h"
 #include "game/content/LevelWorld.h"
+#include "game/content/RestaurantLife.h"
 #include "game/core/FrameDriver.h"
 #include "game/player/PlayerRegistration.h"
 #include "game/services/SoundRegistration.h"
@@ -32,6 +33,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterSound(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);
+    RegisterRestaurantLife(engine);
 }
 
 void StartGame(engine::Engine& engine) {
