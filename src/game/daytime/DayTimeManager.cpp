@@ -125,7 +125,12 @@ void DayTimeManager::TickAMinute() {
         }
     }
     const bool isDay = InDayRange(Clock.Hour);
-    if (Clock.Hour >= dayTimeClockRange.first) {
+    if (!_lightSet) {
+        // The first tick sets the light either way: a clock started at 22:59 sees its first change
+        // of status at night, and the authored sun must not stay bright through it.
+        _lightSet = true;
+        SetLight(isDay ? kDayLightIntensity : kNightLightIntensity);
+    } else if (Clock.Hour >= dayTimeClockRange.first) {
         if (isDay != _lastStatusOfDayTime) SetLight(isDay ? kDayLightIntensity : kNightLightIntensity);
     } else if (_lastStatusOfDayTime) {
         SetLight(kNightLightIntensity);

@@ -77,6 +77,7 @@ private:
     float _timeDurationPerDayTimeMinute = 0;
     float _timeLeftForAMinute = 0;
     bool _isInitialized = false;
+    bool _lightSet = false;
 };
 
 }  // namespace game

@@ -1,8 +1,12 @@
 #include "game/restaurant/Customer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/behaviours/AnimatorHandler.h"
@@ -70,6 +74,10 @@ const std::vector<Customer*>& Customer::All() {
 }
 
 void Customer::OnEnable() {
+    if (!_stallListener)
+        if (engine::NavAgent* agent = Agent())
+            _stallListener =
+                agent->OnNoProgress.Subscribe([this](const engine::NavProgressStall& stall) { OnWalkStalled(stall); });
     if (_listed) return;
     Registry().emplace_back(this);
     _listed = true;
@@ -87,6 +95,46 @@ void Customer::OnDisable() {
 
 void Customer::OnDestroy() {
     Unlist();
+    if (_stallListener)
+        if (engine::NavAgent* agent = Agent()) agent->OnNoProgress.Unsubscribe(_stallListener);
+    _stallListener = 0;
+}
+
+bool Customer::MayWaitIn(CustomerState state) {
+    switch (state) {
+        case CustomerState::WaitingForCashierLine:
+        case CustomerState::InCashierLine:
+        case CustomerState::AtCashier:
+        case CustomerState::WaitingForServiceLine:
+        case CustomerState::InServiceLine:
+        case CustomerState::WaitingForTray:
+        case CustomerState::LookingForTable:
+        case CustomerState::AtTable:
+        case CustomerState::Leaving:
+            return true;
+        case CustomerState::Arriving:
+        case CustomerState::WalkingToCashierLine:
+        case CustomerState::WalkingToServiceLine:
+        case CustomerState::Idle:
+            return false;
+    }
+    return false;
+}
+
+void Customer::OnWalkStalled(const engine::NavProgressStall& stall) {
+    if (_sentAwayStuck || _leaved || MayWaitIn(_state)) return;
+    _sentAwayStuck = true;
+    const engine::Vec3& p = stall.position;
+    const engine::Vec3& t = stall.target;
+    char where[160];
+    std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f), on its way to (%.2f, %.2f, %.2f)", p.x, p.y, p.z, t.x,
+                  t.y, t.z);
+    engine::Log::Warning(Owner().Name() + " got no closer while " + CustomerStateName(_state) + " at " + where +
+                             "; it is sent out",
+                         Name());
+    if (CustomersManager* manager = _customersManager.Get()) manager->CountStuckRemoval();
+    GiveUpPlaces();
+    SendAway();
 }
 
 void Customer::SetCashierLine(CashierLine* line) {

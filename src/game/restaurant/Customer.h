@@ -2,10 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiTypes.h"
 #include "game/behaviours/Character.h"
+
+namespace engine {
+struct NavProgressStall;
+}
 
 namespace game {
 
@@ -85,6 +90,13 @@ public:
     double SecondsInState() const;
     // The table it holds a seat at, if any.
     Table* SeatTable() const;
+    // Whether it may stand still in this state for as long as it takes: in a line, at the front of
+    // the service line, wandering while its line is full or no seat is free, carrying its tray to a
+    // seat. Leaving has its own limit.
+    static bool MayWaitIn(CustomerState state);
+    // Its walk got nowhere: unless it may wait, it is logged once, gives up its places and leaves.
+    void OnWalkStalled(const engine::NavProgressStall& stall);
+    bool WasSentAwayStuck() const { return _sentAwayStuck; }
 
     // The active customers of the loaded scenes, in no particular order.
     static const std::vector<Customer*>& All();
@@ -103,6 +115,8 @@ private:
     bool _wanderLooked = false;
     bool _listed = false;
     bool _leaved = false;
+    bool _sentAwayStuck = false;
+    engine::ListenerId _stallListener = 0;
     CustomerState _state = CustomerState::Arriving;
     double _stateSince = 0;
 };
