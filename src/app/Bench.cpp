@@ -6,6 +6,7 @@
 
 #include "app/BootBench.h"
 #include "app/CrowdBench.h"
+#include "app/DayBench.h"
 #include "app/MemoryBench.h"
 #include "app/RenderBench.h"
 
@@ -18,6 +19,7 @@ const std::map<std::string, BenchFunction>& Benches() {
     static const std::map<std::string, BenchFunction> benches = {
         {"boot", RunBootBench},
         {"crowd", RunCrowdBench},
+        {"day", RunDayBench},
         {"memory", RunMemoryBench},
         {"render", RunRenderBench},
     };

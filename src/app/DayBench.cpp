@@ -1,0 +1,151 @@
+#include "app/DayBench.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelController.h"
+#include "game/daytime/DayTimeManager.h"
+#include "game/restaurant/CashierLine.h"
+#include "game/restaurant/Customer.h"
+#include "game/restaurant/CustomersManager.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the front of the cashier line leaves, as a brisk cashier would serve it.
+constexpr double kServeEverySeconds = 10.0;
+
+struct Run {
+    std::vector<double> frameMs;
+    std::vector<double> crowdMs;
+    int spawned = 0;
+    int removed = 0;
+    int stuck = 0;
+    int mostCustomers = 0;
+    bool ok = false;
+};
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t at =
+        std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())));
+    return values[at];
+}
+
+double Sum(const std::vector<double>& values) {
+    double total = 0;
+    for (double v : values) total += v;
+    return total;
+}
+
+// Boots the game with the tutorial done and plays one game day, from the first morning to the
+// next, timing every frame. Without customers the manager has no templates to make them from.
+Run Measure(const Options& options, bool customers) {
+    Run run;
+    GameApp game(options);
+    if (!game.Boot()) return run;
+    engine::Engine& engine = game.Engine();
+    game::DataManager::SetIsTutorialCompleted(true);
+    auto level = [&] { return engine.FindFirst<game::LevelController>(); };
+    for (int i = 0; i < 1200 && !(level() && level()->IsFurnitureLoaded()); ++i) game.Step();
+    game::GameManager* gm = game::GameManager::ExistingInstance();
+    game::CustomersManager* manager = gm ? gm->customersManager.Get() : nullptr;
+    game::DayTimeManager* day = engine.FindFirst<game::DayTimeManager>();
+    engine::NavigationWorld* nav = engine::NavigationWorld::Current();
+    if (!level() || !manager || !day || !nav || level()->CashierLines().empty()) {
+        std::fprintf(stderr, "fryday: day bench: the restaurant did not come up\n");
+        return run;
+    }
+    if (!customers) manager->customerPrefabs.clear();
+    game::CashierLine& line = *level()->CashierLines().front().Get();
+
+    // The first wave comes in and the line fills.
+    for (int i = 0; i < 60 * 60; ++i) {
+        game.Step();
+        if (customers && static_cast<int>(line.CharactersAssignedToLine().size()) >= line.maxCharacterCountInLine &&
+            manager->SpawnedCount() >= 7)
+            break;
+    }
+
+    const int startDay = day->DayNo;
+    double nextServe = engine.GetTime().gameTime + kServeEverySeconds;
+    const long limit = 60L * 60 * 12;  // a safety net: twelve minutes of frames
+    for (long i = 0; i < limit && day->DayNo == startDay; ++i) {
+        if (!day->IsInDayTime()) day->SkipTheNightTime();  // the finish-the-day button
+        if (engine.GetTime().gameTime >= nextServe) {
+            nextServe += kServeEverySeconds;
+            if (!line.CharactersAssignedToLine().empty())
+                if (auto* front = dynamic_cast<game::Customer*>(line.CharactersAssignedToLine().front().Get()))
+                    front->LeaveFromCashierLineAfterOrderDecline();
+        }
+        const auto before = Clock::now();
+        game.Step();
+        run.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        run.crowdMs.push_back(nav->LastCrowdMilliseconds());
+        run.mostCustomers = std::max(run.mostCustomers, static_cast<int>(game::Customer::All().size()));
+    }
+    run.spawned = manager->SpawnedCount();
+    run.removed = manager->LeavedCount();
+    run.stuck = manager->StuckRemovedCount();
+    run.ok = day->DayNo != startDay;
+    if (!run.ok) std::fprintf(stderr, "fryday: day bench: the day did not end\n");
+    return run;
+}
+
+}  // namespace
+
+int RunDayBench(const Options& options) {
+    engine::Log::SetConsoleEnabled(false);
+    Options run = options;
+    run.headless = true;
+    run.bench.reset();
+    run.frames.reset();
+    std::filesystem::path scratch;
+    if (!run.dataDir) {
+        scratch = std::filesystem::temp_directory_path() / ("fryday-daybench-" + std::to_string(::getpid()));
+        run.dataDir = scratch;
+    }
+    auto fresh = [&] {
+        if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    };
+    fresh();
+    const Run baseline = Measure(run, false);
+    fresh();
+    const Run day = Measure(run, true);
+    fresh();
+    if (!baseline.ok || !day.ok) return 1;
+
+    const double median = Percentile(day.frameMs, 0.5), p95 = Percentile(day.frameMs, 0.95);
+    const double baseMedian = Percentile(baseline.frameMs, 0.5), baseP95 = Percentile(baseline.frameMs, 0.95);
+    const double customersMedian = std::max(0.0, median - baseMedian);
+    const double customersP95 = std::max(0.0, p95 - baseP95);
+    const double crowdMedian = Percentile(day.crowdMs, 0.5), crowdP95 = Percentile(day.crowdMs, 0.95);
+    const double share = Sum(day.frameMs) > 0 ? Sum(day.crowdMs) / Sum(day.frameMs) : 0;
+    std::printf(
+        "{\"bench\":\"day\",\"frames\":%zu,\"medianFrameMs\":%.4f,\"p95FrameMs\":%.4f,"
+        "\"baselineMedianFrameMs\":%.4f,\"baselineP95FrameMs\":%.4f,\"customersMedianMs\":%.4f,"
+        "\"customersP95Ms\":%.4f,\"crowdShare\":%.4f,\"bareCrowdMedianMs\":%.4f,\"bareCrowdP95Ms\":%.4f,"
+        "\"customersSpawned\":%d,\"customersRemoved\":%d,\"stuckRemoved\":%d,\"mostCustomers\":%d,"
+        "\"targetCustomersMedianMs\":0.35,\"withinTwiceBareCrowd\":%s}\n",
+        day.frameMs.size(), median, p95, baseMedian, baseP95, customersMedian, customersP95, share, crowdMedian,
+        crowdP95, day.spawned, day.removed, day.stuck, day.mostCustomers,
+        customersMedian <= 2 * crowdMedian ? "true" : "false");
+    return 0;
+}
+
+}  // namespace app
