@@ -17,11 +17,8 @@ using BenchFunction = std::function<int(const Options&)>;
 
 const std::map<std::string, BenchFunction>& Benches() {
     static const std::map<std::string, BenchFunction> benches = {
-        {"boot", RunBootBench},
-        {"crowd", RunCrowdBench},
-        {"day", RunDayBench},
-        {"memory", RunMemoryBench},
-        {"render", RunRenderBench},
+        {"boot", RunBootBench},     {"crowd", RunCrowdBench},   {"day", RunDayBench},
+        {"memory", RunMemoryBench}, {"render", RunRenderBench},
     };
     return benches;
 }

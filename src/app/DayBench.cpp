@@ -12,10 +12,14 @@
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "game/behaviours/BehaviourManager.h"
+#include "game/behaviours/RandomlyWalkAroundBehaviour.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelController.h"
+#include "game/core/NavmeshExtensions.h"
 #include "game/daytime/DayTimeManager.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/Customer.h"
@@ -53,45 +57,80 @@ double Sum(const std::vector<double>& values) {
     return total;
 }
 
-// Boots the game with the tutorial done and plays one game day, from the first morning to the
-// next, timing every frame. Without customers the manager has no templates to make them from.
-Run Measure(const Options& options, bool customers) {
+enum class Mode {
+    Baseline,   // the restaurant with nobody in it
+    BareCrowd,  // the same number of customers, only wandering: their agents, rigs and looks
+    Day,        // the customers' day
+};
+
+game::LevelController* LevelOf(engine::Engine& engine) {
+    return engine.FindFirst<game::LevelController>();
+}
+
+// Boots the game and times `frames` frames (in Day mode: one game day, from the first morning to
+// the next, with the tutorial done).
+Run Measure(const Options& options, Mode mode, long frames, int agents) {
     Run run;
     GameApp game(options);
     if (!game.Boot()) return run;
     engine::Engine& engine = game.Engine();
-    game::DataManager::SetIsTutorialCompleted(true);
-    auto level = [&] { return engine.FindFirst<game::LevelController>(); };
-    for (int i = 0; i < 1200 && !(level() && level()->IsFurnitureLoaded()); ++i) game.Step();
+    if (mode == Mode::Day) game::DataManager::SetIsTutorialCompleted(true);
+    for (int i = 0; i < 1200 && !(LevelOf(engine) && LevelOf(engine)->IsFurnitureLoaded()); ++i) game.Step();
+    game::LevelController* level = LevelOf(engine);
     game::GameManager* gm = game::GameManager::ExistingInstance();
     game::CustomersManager* manager = gm ? gm->customersManager.Get() : nullptr;
     game::DayTimeManager* day = engine.FindFirst<game::DayTimeManager>();
     engine::NavigationWorld* nav = engine::NavigationWorld::Current();
-    if (!level() || !manager || !day || !nav || level()->CashierLines().empty()) {
+    if (!level || !manager || !day || !nav || level->CashierLines().empty()) {
         std::fprintf(stderr, "fryday: day bench: the restaurant did not come up\n");
         return run;
     }
-    if (!customers) manager->customerPrefabs.clear();
-    game::CashierLine& line = *level()->CashierLines().front().Get();
+    game::CashierLine& line = *level->CashierLines().front().Get();
 
-    // The first wave comes in and the line fills.
-    for (int i = 0; i < 60 * 60; ++i) {
-        game.Step();
-        if (customers && static_cast<int>(line.CharactersAssignedToLine().size()) >= line.maxCharacterCountInLine &&
-            manager->SpawnedCount() >= 7)
-            break;
+    if (mode == Mode::BareCrowd) {
+        engine::SceneObject* centre = engine.FindObject("Customer Wander Center");
+        const engine::Vec3 middle = centre ? centre->GetTransform().Position() : engine::Vec3(0);
+        for (int i = 0; i < agents; ++i) {
+            engine::Vec3 at = middle;
+            game::NavmeshExtensions::RandomPoint(middle, 6.0f, at);
+            const std::string& look =
+                manager->customerPrefabs[static_cast<std::size_t>(i) % manager->customerPrefabs.size()];
+            engine::SceneObject* walker = engine.Instantiate(look, nullptr, at);
+            auto* customer = walker ? walker->Get<game::Customer>() : nullptr;
+            if (!customer) return run;
+            // Out of the customers' reach: no journey, no gathering, only the walk.
+            customer->SetEnabled(false);
+            game::BehaviourManager* behaviours = customer->GetBehaviourManager();
+            if (auto* wander = behaviours->GetABehaviour<game::RandomlyWalkAroundBehaviour>(
+                    "RandomlyWalkAroundBehaviour"))
+                wander->SetMovementCenterPoint(centre);
+            behaviours->StartABehaviour("RandomlyWalkAroundBehaviour");
+        }
+        for (int i = 0; i < 180; ++i) game.Step();
+    }
+    if (mode == Mode::Day) {
+        // The first wave comes in and the line fills.
+        for (int i = 0; i < 60 * 60; ++i) {
+            game.Step();
+            if (static_cast<int>(line.CharactersAssignedToLine().size()) >= line.maxCharacterCountInLine &&
+                manager->SpawnedCount() >= 7)
+                break;
+        }
     }
 
     const int startDay = day->DayNo;
     double nextServe = engine.GetTime().gameTime + kServeEverySeconds;
-    const long limit = 60L * 60 * 12;  // a safety net: twelve minutes of frames
-    for (long i = 0; i < limit && day->DayNo == startDay; ++i) {
-        if (!day->IsInDayTime()) day->SkipTheNightTime();  // the finish-the-day button
-        if (engine.GetTime().gameTime >= nextServe) {
-            nextServe += kServeEverySeconds;
-            if (!line.CharactersAssignedToLine().empty())
-                if (auto* front = dynamic_cast<game::Customer*>(line.CharactersAssignedToLine().front().Get()))
-                    front->LeaveFromCashierLineAfterOrderDecline();
+    const long limit = mode == Mode::Day ? 60L * 60 * 12 : frames;  // a day: at most twelve minutes of frames
+    for (long i = 0; i < limit && (mode != Mode::Day || day->DayNo == startDay); ++i) {
+        if (mode == Mode::Day) {
+            if (!day->IsInDayTime()) day->SkipTheNightTime();  // the finish-the-day button
+            if (engine.GetTime().gameTime >= nextServe) {
+                nextServe += kServeEverySeconds;
+                if (!line.CharactersAssignedToLine().empty())
+                    if (auto* front =
+                            dynamic_cast<game::Customer*>(line.CharactersAssignedToLine().front().Get()))
+                        front->LeaveFromCashierLineAfterOrderDecline();
+            }
         }
         const auto before = Clock::now();
         game.Step();
@@ -102,7 +141,7 @@ Run Measure(const Options& options, bool customers) {
     run.spawned = manager->SpawnedCount();
     run.removed = manager->LeavedCount();
     run.stuck = manager->StuckRemovedCount();
-    run.ok = day->DayNo != startDay;
+    run.ok = mode != Mode::Day || day->DayNo != startDay;
     if (!run.ok) std::fprintf(stderr, "fryday: day bench: the day did not end\n");
     return run;
 }
@@ -124,27 +163,34 @@ int RunDayBench(const Options& options) {
         if (!scratch.empty()) std::filesystem::remove_all(scratch);
     };
     fresh();
-    const Run baseline = Measure(run, false);
+    const Run day = Measure(run, Mode::Day, 0, 0);
     fresh();
-    const Run day = Measure(run, true);
+    if (!day.ok) return 1;
+    const long frames = static_cast<long>(day.frameMs.size());
+    const Run baseline = Measure(run, Mode::Baseline, frames, 0);
     fresh();
-    if (!baseline.ok || !day.ok) return 1;
+    const Run bare = Measure(run, Mode::BareCrowd, frames, day.mostCustomers);
+    fresh();
+    if (!baseline.ok || !bare.ok) return 1;
 
     const double median = Percentile(day.frameMs, 0.5), p95 = Percentile(day.frameMs, 0.95);
     const double baseMedian = Percentile(baseline.frameMs, 0.5), baseP95 = Percentile(baseline.frameMs, 0.95);
     const double customersMedian = std::max(0.0, median - baseMedian);
     const double customersP95 = std::max(0.0, p95 - baseP95);
-    const double crowdMedian = Percentile(day.crowdMs, 0.5), crowdP95 = Percentile(day.crowdMs, 0.95);
+    const double bareMedian = std::max(0.0, Percentile(bare.frameMs, 0.5) - baseMedian);
+    const double bareP95 = std::max(0.0, Percentile(bare.frameMs, 0.95) - baseP95);
+    const double crowdMedian = Percentile(day.crowdMs, 0.5);
     const double share = Sum(day.frameMs) > 0 ? Sum(day.crowdMs) / Sum(day.frameMs) : 0;
     std::printf(
-        "{\"bench\":\"day\",\"frames\":%zu,\"medianFrameMs\":%.4f,\"p95FrameMs\":%.4f,"
+        "{\"bench\":\"day\",\"frames\":%ld,\"medianFrameMs\":%.4f,\"p95FrameMs\":%.4f,"
         "\"baselineMedianFrameMs\":%.4f,\"baselineP95FrameMs\":%.4f,\"customersMedianMs\":%.4f,"
-        "\"customersP95Ms\":%.4f,\"crowdShare\":%.4f,\"bareCrowdMedianMs\":%.4f,\"bareCrowdP95Ms\":%.4f,"
-        "\"customersSpawned\":%d,\"customersRemoved\":%d,\"stuckRemoved\":%d,\"mostCustomers\":%d,"
+        "\"customersP95Ms\":%.4f,\"crowdShare\":%.4f,\"crowdUpdateMedianMs\":%.4f,"
+        "\"bareCrowdAgents\":%d,\"bareCrowdMedianMs\":%.4f,\"bareCrowdP95Ms\":%.4f,"
+        "\"customersSpawned\":%d,\"customersRemoved\":%d,\"stuckRemoved\":%d,"
         "\"targetCustomersMedianMs\":0.35,\"withinTwiceBareCrowd\":%s}\n",
-        day.frameMs.size(), median, p95, baseMedian, baseP95, customersMedian, customersP95, share, crowdMedian,
-        crowdP95, day.spawned, day.removed, day.stuck, day.mostCustomers,
-        customersMedian <= 2 * crowdMedian ? "true" : "false");
+        frames, median, p95, baseMedian, baseP95, customersMedian, customersP95, share, crowdMedian,
+        day.mostCustomers, bareMedian, bareP95, day.spawned, day.removed, day.stuck,
+        customersMedian <= 2 * bareMedian ? "true" : "false");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WallClock.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/render/Light.h"
 #include "game/behaviours/BehaviourManager.h"
+#include "game/behaviours/MoveToTargetPointBehaviour.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelController.h"
@@ -88,7 +91,9 @@ protected:
     }
 
     game::LevelController* Level() { return game->Engine().FindFirst<game::LevelController>(); }
-    game::CustomersManager& Manager() { return *game::GameManager::ExistingInstance()->customersManager.Get(); }
+    game::CustomersManager& Manager() {
+        return *game::GameManager::ExistingInstance()->customersManager.Get();
+    }
     game::DayTimeManager& Day() { return *game->Engine().FindFirst<game::DayTimeManager>(); }
     game::CashierLine& Line() { return *Level()->CashierLines().front().Get(); }
     std::vector<game::Customer*> Customers() { return game::Customer::All(); }
@@ -110,7 +115,8 @@ protected:
         return true;
     }
     float DistanceToPoint(game::Customer& c) {
-        engine::Vec3 a = c.GetTransform().Position(), b = Line().GetLinePointForCharacter(c)->GetTransform().Position();
+        engine::Vec3 a = c.GetTransform().Position(),
+                     b = Line().GetLinePointForCharacter(c)->GetTransform().Position();
         a.y = b.y = 0;
         return glm::distance(a, b);
     }
@@ -291,6 +297,24 @@ TEST_F(CustomersScenarioTest, TheClockCatchesUpWithTheTimeTheGameWasClosed) {
     EXPECT_EQ(dump["day"]["dayName"], "WEDNESDAY");
 }
 
+TEST_F(CustomersScenarioTest, EveryLeaveDrawsItsExitAfreshAndLoosensArrivalOnce) {
+    Boot();
+    game::Customer* customer = Manager().SpawnNewCustomer("LeaveFromBuildingBehaviour");
+    ASSERT_NE(customer, nullptr);
+    game::BehaviourManager& m = *customer->GetBehaviourManager();
+    auto* move = m.GetABehaviour<game::MoveToTargetPointBehaviour>("MoveToTargetPointBehaviour");
+    const float stopping = customer->Agent()->stoppingDistance;
+    std::set<std::string> exits;
+    for (int i = 0; i < 24; ++i) {
+        m.StopABehaviour("LeaveFromBuildingBehaviour");
+        m.StartABehaviour("LeaveFromBuildingBehaviour");
+        ASSERT_NE(move->TargetPoint(), nullptr);
+        exits.insert(move->TargetPoint()->Name());
+    }
+    EXPECT_EQ(exits, (std::set<std::string>{"Customer Leave Point 1", "Customer Leave Point 2"}));
+    EXPECT_FLOAT_EQ(customer->Agent()->stoppingDistance, stopping) << "loosened on the first start only";
+}
+
 struct PrefCase {
     const char* line;
     const char* failure;  // empty: accepted
@@ -319,7 +343,8 @@ TEST_F(CustomersScenarioTest, DriverAidsRefuseWhatDoesNotFitWithAClearLine) {
             EXPECT_EQ(outcome.kind, engine::CommandOutcome::Kind::Done) << c.line << ": " << outcome.message;
         } else {
             EXPECT_EQ(outcome.kind, engine::CommandOutcome::Kind::Failed) << c.line;
-            EXPECT_NE(outcome.message.find(c.failure), std::string::npos) << c.line << ": " << outcome.message;
+            EXPECT_NE(outcome.message.find(c.failure), std::string::npos)
+                << c.line << ": " << outcome.message;
         }
     }
     engine::PreferenceStore& prefs = game->Engine().Prefs();

@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/content/CustomerTemplates.h"
 #include "game/core/RecordDatabase.h"
 #include "game/furniture/Furniture.h"
 #include "game/furniture/FurniturePack.h"
 #include "game/products/ProductObject.h"
 #include "game/products/ProductsPack.h"
-#include "game/content/CustomerTemplates.h"
 #include "game/restaurant/Table.h"
 #include "game/restaurant/Tray.h"
 

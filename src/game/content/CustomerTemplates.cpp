@@ -68,8 +68,8 @@ SceneObject& HeldProp(SceneObject& hand, const char* name, const Vec3& size, con
     prop.GetTransform().SetLocalPosition({0, -0.08f, 0.06f});
     SceneObject& model = engine::CreateObject(std::string(name) + " Model", &prop);
     model.GetTransform().SetLocalScale(size);
-    auto& renderer =
-        model.AddComponent<engine::MeshRenderer>(engine::SharedMesh(engine::Primitive::Box), engine::Material{});
+    auto& renderer = model.AddComponent<engine::MeshRenderer>(engine::SharedMesh(engine::Primitive::Box),
+                                                              engine::Material{});
     renderer.material.color = color;
     renderer.material.name = name;
     prop.SetActive(false);

@@ -149,7 +149,8 @@ std::string CheckPref(engine::ScriptCommand& c) {
 }
 
 engine::CommandOutcome PrefAction(const engine::ScriptCommand& c) {
-    const std::string error = c.args[0] == "set" ? WriteSavedKey(c.args[1], c.args[2]) : DeleteSavedKey(c.args[1]);
+    const std::string error =
+        c.args[0] == "set" ? WriteSavedKey(c.args[1], c.args[2]) : DeleteSavedKey(c.args[1]);
     if (!error.empty()) return engine::CommandOutcome::Fail(error);
     engine::Log::Info(c.args[0] == "set" ? "Saved " + c.args[1] + " = " + c.args[2] : "Deleted " + c.args[1]);
     return engine::CommandOutcome::Done();
@@ -192,19 +193,21 @@ DayTimeUIManager& BuildDayClock(SceneObject& screen) {
     kit::Place(card.Owner(), {0.5f, 1}, {0, -20}, {260, UiTheme::HeaderHeight});
     card.raycastTarget = false;
     DayTimeUIManager& ui = card.Owner().AddComponent<DayTimeUIManager>();
-    engine::ui::Text& day = kit::Label(card.Owner(), "Day Text", "MONDAY", Type::Caption - 4,
-                                       engine::Color(1, 1, 1, 0.75f), engine::ui::TextAnchor::MiddleCenter, true);
+    engine::ui::Text& day =
+        kit::Label(card.Owner(), "Day Text", "MONDAY", Type::Caption - 4, engine::Color(1, 1, 1, 0.75f),
+                   engine::ui::TextAnchor::MiddleCenter, true);
     kit::Place(day.Owner(), {0.5f, 1}, {0, -6}, {240, 28});
     day.wrap = false;
-    engine::ui::Text& clock = kit::Label(card.Owner(), "Clock Text", "08:00", Type::Heading - 6, Palette::OnDark,
-                                         engine::ui::TextAnchor::MiddleCenter, true);
+    engine::ui::Text& clock = kit::Label(card.Owner(), "Clock Text", "08:00", Type::Heading - 6,
+                                         Palette::OnDark, engine::ui::TextAnchor::MiddleCenter, true);
     kit::Place(clock.Owner(), {0.5f, 0}, {0, 4}, {240, 50});
     clock.wrap = false;
     engine::Ref<DayTimeUIManager> ref(&ui);
-    engine::ui::Button& finish =
-        kit::MakeButton(card.Owner(), "Finish The Day Button", "FINISH THE DAY", kit::ButtonStyle::Accent, [ref] {
-            if (DayTimeUIManager* display = ref.Get()) display->OnClickFinishTheDayButton();
-        });
+    engine::ui::Button& finish = kit::MakeButton(card.Owner(), "Finish The Day Button", "FINISH THE DAY",
+                                                 kit::ButtonStyle::Accent, [ref] {
+                                                     if (DayTimeUIManager* display = ref.Get())
+                                                         display->OnClickFinishTheDayButton();
+                                                 });
     kit::Place(finish.Owner(), {0.5f, 0}, {0, -80}, {300, 64});
     finish.Owner().SetActive(false);
     ui.dayText = &day;
@@ -239,7 +242,8 @@ void BuildRestaurantLife(engine::Scene& scene) {
         engine::Log::Error("No game manager to put the day and the customers under");
         return;
     }
-    DayTimeManager& day = scene.CreateObject("Day Time Manager", managerObject).AddComponent<DayTimeManager>();
+    DayTimeManager& day =
+        scene.CreateObject("Day Time Manager", managerObject).AddComponent<DayTimeManager>();
     CustomersManager& customers =
         scene.CreateObject("Customers Manager", managerObject).AddComponent<CustomersManager>();
     customers.dayTimeManager = &day;

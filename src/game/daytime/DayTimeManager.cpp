@@ -63,7 +63,8 @@ void DayTimeManager::Initialize() {
     const int hoursOfDay = dayTimeClockRange.second - dayTimeClockRange.first;
     if (hoursOfDay <= 0 || dayTimeDuration <= 0) {
         engine::Log::Warning("Day time range " + std::to_string(dayTimeClockRange.first) + " to " +
-                                 std::to_string(dayTimeClockRange.second) + " or its duration is empty; "
+                                 std::to_string(dayTimeClockRange.second) +
+                                 " or its duration is empty; "
                                  "a day minute lasts one second",
                              Name());
         _timeDurationPerDayTimeMinute = 1.0f;
@@ -137,8 +138,8 @@ void DayTimeManager::TickAMinute() {
     }
     _lastStatusOfDayTime = isDay;
     // What overshot the minute is dropped, as the clock always kept time.
-    _timeLeftForAMinute = isDay ? _timeDurationPerDayTimeMinute
-                                : _timeDurationPerDayTimeMinute * timeSlowdownForNightTime;
+    _timeLeftForAMinute =
+        isDay ? _timeDurationPerDayTimeMinute : _timeDurationPerDayTimeMinute * timeSlowdownForNightTime;
     RefreshDisplay();
 }
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/navigation/NavAgent.h"
-#include "engine/navigation/NavMeshTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshTypes.h"
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
@@ -76,8 +76,8 @@ const std::vector<Customer*>& Customer::All() {
 void Customer::OnEnable() {
     if (!_stallListener)
         if (engine::NavAgent* agent = Agent())
-            _stallListener =
-                agent->OnNoProgress.Subscribe([this](const engine::NavProgressStall& stall) { OnWalkStalled(stall); });
+            _stallListener = agent->OnNoProgress.Subscribe(
+                [this](const engine::NavProgressStall& stall) { OnWalkStalled(stall); });
     if (_listed) return;
     Registry().emplace_back(this);
     _listed = true;
@@ -127,10 +127,10 @@ void Customer::OnWalkStalled(const engine::NavProgressStall& stall) {
     const engine::Vec3& p = stall.position;
     const engine::Vec3& t = stall.target;
     char where[160];
-    std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f), on its way to (%.2f, %.2f, %.2f)", p.x, p.y, p.z, t.x,
-                  t.y, t.z);
-    engine::Log::Warning(Owner().Name() + " got no closer while " + CustomerStateName(_state) + " at " + where +
-                             "; it is sent out",
+    std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f), on its way to (%.2f, %.2f, %.2f)", p.x, p.y, p.z,
+                  t.x, t.y, t.z);
+    engine::Log::Warning(Owner().Name() + " got no closer while " + CustomerStateName(_state) + " at " +
+                             where + "; it is sent out",
                          Name());
     if (CustomersManager* manager = _customersManager.Get()) manager->CountStuckRemoval();
     GiveUpPlaces();
@@ -154,7 +154,8 @@ void Customer::Initialize(engine::SceneObject* randomMovementCenterPoint, const 
     if (!_wanderLooked) {
         // Looked up once: the manager gathers and initialises every customer on every frame.
         _wanderLooked = true;
-        if (BehaviourManager* m = GetBehaviourManager()) _wander = m->GetABehaviour("RandomlyWalkAroundBehaviour");
+        if (BehaviourManager* m = GetBehaviourManager())
+            _wander = m->GetABehaviour("RandomlyWalkAroundBehaviour");
     }
     if (auto* wander = dynamic_cast<RandomlyWalkAroundBehaviour*>(_wander.Get()))
         wander->SetMovementCenterPoint(randomMovementCenterPoint);
@@ -236,7 +237,8 @@ CustomerState Customer::WorkOutState() const {
     }
     if (const ServiceLine* line = serviceLine.Get(); line && line->IsCharacterInLine(*this)) {
         if (active("InteractWithServiceLineBehaviour")) return CustomerState::WalkingToServiceLine;
-        return line->IsFirstCharacterInLine(*this) ? CustomerState::WaitingForTray : CustomerState::InServiceLine;
+        return line->IsFirstCharacterInLine(*this) ? CustomerState::WaitingForTray
+                                                   : CustomerState::InServiceLine;
     }
     if (active("InteractWithServiceLineBehaviour")) return CustomerState::WaitingForServiceLine;
     if (const CashierLine* line = cashierLine.Get(); line && line->IsCharacterInLine(*this)) {

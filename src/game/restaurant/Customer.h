@@ -24,19 +24,19 @@ class Table;
 // Where a customer is on its way through the restaurant, as the state dump and the stuck check read
 // it; worked out from its lines and running behaviours.
 enum class CustomerState {
-    Arriving,              // made, its first behaviour not yet under way
-    WaitingForCashierLine, // wandering while the cashier line is full
-    WalkingToCashierLine,  // to its place in the cashier line
-    InCashierLine,         // standing at its place
-    AtCashier,             // at the front: ordering and paying
-    WaitingForServiceLine, // wandering while the service line is full
+    Arriving,               // made, its first behaviour not yet under way
+    WaitingForCashierLine,  // wandering while the cashier line is full
+    WalkingToCashierLine,   // to its place in the cashier line
+    InCashierLine,          // standing at its place
+    AtCashier,              // at the front: ordering and paying
+    WaitingForServiceLine,  // wandering while the service line is full
     WalkingToServiceLine,
     InServiceLine,
-    WaitingForTray,        // at the front of the service line
-    LookingForTable,       // tray in hand, no seat yet
-    AtTable,               // walking to a seat, or eating
+    WaitingForTray,   // at the front of the service line
+    LookingForTable,  // tray in hand, no seat yet
+    AtTable,          // walking to a seat, or eating
     Leaving,
-    Idle,                  // nothing running and in no line
+    Idle,  // nothing running and in no line
 };
 const char* CustomerStateName(CustomerState state);
 

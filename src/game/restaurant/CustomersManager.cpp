@@ -86,7 +86,8 @@ engine::Routine CustomersManager::FirstWave() {
 }
 
 void CustomersManager::ACustomerLeaved(Customer& customer) {
-    std::erase_if(_customers, [&customer](const engine::Ref<Customer>& ref) { return ref.Is(&customer) || !ref; });
+    std::erase_if(_customers,
+                  [&customer](const engine::Ref<Customer>& ref) { return ref.Is(&customer) || !ref; });
     ++_leaved;
     StartRoutine(Replacement(engine::Random::Range(1.0f, 3.0f)));
 }

@@ -15,7 +15,8 @@ void InteractWithCashierLineBehaviour::OnStart(const std::any& value) {
     _customer = m ? dynamic_cast<Customer*>(m->GetCharacter()) : nullptr;
     if (Customer* customer = _customer.Get()) customer->SetCashierLine(journey::FirstCashierLine());
     if (!_moveToTargetPointBehaviour && m)
-        _moveToTargetPointBehaviour = m->GetABehaviour<MoveToTargetPointBehaviour>("MoveToTargetPointBehaviour");
+        _moveToTargetPointBehaviour =
+            m->GetABehaviour<MoveToTargetPointBehaviour>("MoveToTargetPointBehaviour");
     _isStartedToMove = false;
 }
 

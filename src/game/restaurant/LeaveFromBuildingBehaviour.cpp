@@ -18,18 +18,23 @@ void LeaveFromBuildingBehaviour::OnStart(const std::any& value) {
     if (!m) return;
     if (!_prepared) {
         _prepared = true;
-        _moveToTargetPointBehaviour = m->GetABehaviour<MoveToTargetPointBehaviour>("MoveToTargetPointBehaviour");
+        _moveToTargetPointBehaviour =
+            m->GetABehaviour<MoveToTargetPointBehaviour>("MoveToTargetPointBehaviour");
         // A looser arrival at the exit: the leave points are out on the pavement.
-        if (engine::NavAgent* agent = m->CharacterAgent()) agent->stoppingDistance *= kExitStoppingDistanceFactor;
+        if (engine::NavAgent* agent = m->CharacterAgent())
+            agent->stoppingDistance *= kExitStoppingDistanceFactor;
         _passedTime = 0;
     }
     engine::SceneObject* point = nullptr;
     if (LevelController* level = journey::Level()) {
         const auto& points = level->CustomerLeavePoints();
         if (!points.empty())
-            point = points[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(points.size())))].Get();
+            point =
+                points[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(points.size())))]
+                    .Get();
     }
-    if (MoveToTargetPointBehaviour* move = _moveToTargetPointBehaviour.Get()) m->StartABehaviour(*move, point);
+    if (MoveToTargetPointBehaviour* move = _moveToTargetPointBehaviour.Get())
+        m->StartABehaviour(*move, point);
 }
 
 void LeaveFromBuildingBehaviour::OnUpdate() {

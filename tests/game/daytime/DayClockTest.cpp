@@ -42,8 +42,10 @@ TEST(DayCatchUp, AddsDaysHoursAndMinutesEachOnItsOwn) {
         {"SUNDAY + 1 d wraps to MONDAY", 6, 9, 0, kDay, 0, 9, 0},
         {"SATURDAY + 15 d", 5, 9, 0, 15 * kDay, 6, 9, 0},
         {"seconds below a minute count for nothing", 0, 9, 59, 59, 0, 9, 59},
-        {"device clock set back: 10:05 - 20 min wraps the minute, not the hour", 0, 10, 5, -20 * kMinute, 0, 10, 45},
-        {"set back 1 h 20 min from 00:10: hour and minute wrap", 0, 0, 10, -(kHour + 20 * kMinute), 0, 23, 50},
+        {"device clock set back: 10:05 - 20 min wraps the minute, not the hour", 0, 10, 5, -20 * kMinute, 0,
+         10, 45},
+        {"set back 1 h 20 min from 00:10: hour and minute wrap", 0, 0, 10, -(kHour + 20 * kMinute), 0, 23,
+         50},
         {"set back a day: MONDAY wraps to SUNDAY", 0, 12, 0, -kDay, 6, 12, 0},
         {"set back 9 days from TUESDAY", 1, 12, 0, -9 * kDay, 6, 12, 0},
         {"ten years and 5 h 7 min away", 0, 8, 0, 3652 * kDay + 5 * kHour + 7 * kMinute, 5, 13, 7},
@@ -51,7 +53,8 @@ TEST(DayCatchUp, AddsDaysHoursAndMinutesEachOnItsOwn) {
         {"a saved hour and minute out of range wrap", 0, 30, 75, 0, 0, 6, 15},
     };
     for (const CatchUpCase& c : cases) {
-        const auto m = DayTimeManager::CatchUp(c.savedDay, game::ClockClass(c.savedHour, c.savedMinute), c.elapsed);
+        const auto m =
+            DayTimeManager::CatchUp(c.savedDay, game::ClockClass(c.savedHour, c.savedMinute), c.elapsed);
         EXPECT_EQ(m.dayNo, c.day) << c.what;
         EXPECT_EQ(m.hour, c.hour) << c.what;
         EXPECT_EQ(m.minute, c.minute) << c.what;
@@ -88,8 +91,9 @@ protected:
     // As a save at `day` hour:minute, made just now.
     void Saved(int day, int hour, int minute) {
         E().Prefs().SetInt(game::SavedKeys::LastSavedDayNo, day);
-        E().Prefs().SetString(game::SavedKeys::LastSavedClockString,
-                              "{\"Hour\":" + std::to_string(hour) + ",\"Minute\":" + std::to_string(minute) + "}");
+        E().Prefs().SetString(
+            game::SavedKeys::LastSavedClockString,
+            "{\"Hour\":" + std::to_string(hour) + ",\"Minute\":" + std::to_string(minute) + "}");
         game::SaveDateTime::Write(game::SavedKeys::LastSavedDateTime, engine::WallClock::UtcNow());
     }
     void Start() {
@@ -146,7 +150,8 @@ TEST_F(DayClockTest, MidnightAdvancesTheWeek) {
         const char* before;
         const char* after;
     };
-    for (const Case& c : {Case{5, "SATURDAY 23:59", "SUNDAY 00:00"}, Case{6, "SUNDAY 23:59", "MONDAY 00:00"}}) {
+    for (const Case& c :
+         {Case{5, "SATURDAY 23:59", "SUNDAY 00:00"}, Case{6, "SUNDAY 23:59", "MONDAY 00:00"}}) {
         DayTimeManager& clock = E().CreateObject("Clock").AddComponent<DayTimeManager>();
         clock.uiManager = ui;
         Saved(c.day, 23, 59);
@@ -169,7 +174,8 @@ TEST_F(DayClockTest, FinishingTheDayGoesToTheNextMorning) {
         int day, hour, minute;
         const char* expected;
     };
-    for (const Case& c : {Case{6, 23, 30, "MONDAY 08:00"}, Case{0, 2, 0, "MONDAY 08:00"}, Case{2, 23, 0, "THURSDAY 08:00"}}) {
+    for (const Case& c :
+         {Case{6, 23, 30, "MONDAY 08:00"}, Case{0, 2, 0, "MONDAY 08:00"}, Case{2, 23, 0, "THURSDAY 08:00"}}) {
         Saved(2, 12, 0);
         Start();
         manager->DayNo = c.day;
