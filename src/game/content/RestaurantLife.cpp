@@ -59,7 +59,8 @@ Json DayDump() {
     day["minute"] = manager->Clock.Minute;
     day["clock"] = DayTimeUIManager::ClockText(manager->Clock.Hour, manager->Clock.Minute);
     day["night"] = !manager->IsInDayTime();
-    const engine::Light* light = manager->DirectionalLight();
+    const engine::Light* light =
+        manager->DirectionalLight() ? manager->DirectionalLight() : engine::Light::Main();
     day["lightIntensity"] = light ? Json(light->intensity) : Json();
     const DayTimeUIManager* ui = manager->uiManager.Get();
     const SceneObject* button = ui ? ui->finishTheDayButton.Get() : nullptr;
@@ -108,13 +109,16 @@ Json TablesDump() {
     for (const auto& ref : level->Tables()) {
         const Table* table = ref.Get();
         if (!table) continue;
-        Json seats = Json::array();
-        for (const auto& seat : table->AssignedCharacters())
-            seats.push_back(seat ? Json(seat->Name()) : Json("free"));
+        Json seats = Json::array(), holders = Json::array();
+        for (const auto& seat : table->AssignedCharacters()) {
+            seats.push_back(seat ? "taken" : "free");
+            holders.push_back(seat ? Json(seat->Name()) : Json());
+        }
         Json entry;
         entry["name"] = table->Owner().Name();
         entry["available"] = table->IsAvailable();
         entry["seats"] = seats;
+        entry["holders"] = holders;
         list.push_back(std::move(entry));
     }
     return list;

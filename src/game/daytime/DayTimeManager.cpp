@@ -71,7 +71,6 @@ void DayTimeManager::Initialize() {
     } else {
         _timeDurationPerDayTimeMinute = dayTimeDuration / static_cast<float>(hoursOfDay) / 60.0f;
     }
-    if (!directionalLight) directionalLight = engine::FindFirst<engine::Light>();
 
     const std::string savedClock = LastSavedClockString();
     std::optional<ClockClass> clock;
@@ -114,6 +113,8 @@ void DayTimeManager::Save() {
 }
 
 void DayTimeManager::SetLight(float intensity) {
+    // Found when first needed: the level, and its sun, may come into play after the clock starts.
+    if (!directionalLight) directionalLight = engine::Light::Main();
     if (engine::Light* light = directionalLight.Get()) light->intensity = intensity;
 }
 

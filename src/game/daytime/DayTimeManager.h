@@ -29,7 +29,7 @@ public:
     float dayTimeDuration = 300;  // real seconds the day range lasts
     std::pair<int, int> dayTimeClockRange{8, 23};
     float timeSlowdownForNightTime = 10;
-    // The sun; when unset, the first light of the loaded scenes once the clock starts.
+    // The sun; when unset, the first enabled light of the loaded scenes when the light first changes.
     engine::Ref<engine::Light> directionalLight;
 
     ClockClass Clock{8, 0};

@@ -12,11 +12,10 @@
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
-#include "game/core/GameManager.h"
 #include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/CustomersManager.h"
+#include "game/restaurant/JourneyLevel.h"
 #include "game/restaurant/ServiceLine.h"
 #include "game/restaurant/Table.h"
 #include "game/restaurant/Tray.h"
@@ -196,9 +195,7 @@ void Customer::Leaved() {
 }
 
 Table* Customer::SeatTable() const {
-    GameManager* game = GameManager::ExistingInstance();
-    LevelManager* levels = game ? game->levelManager.Get() : nullptr;
-    LevelController* level = levels ? levels->currentLevel.Get() : nullptr;
+    LevelController* level = journey::Level();
     if (!level) return nullptr;
     for (const auto& ref : level->Tables())
         if (Table* table = ref.Get(); table && table->IsCharacterAssigned(Owner())) return table;

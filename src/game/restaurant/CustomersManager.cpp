@@ -9,18 +9,15 @@
 #include "engine/core/Time.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/core/DataManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
 #include "game/daytime/DayTimeManager.h"
 #include "game/restaurant/Customer.h"
+#include "game/restaurant/JourneyLevel.h"
 
 namespace game {
 
 LevelController* CustomersManager::Level() const {
-    GameManager* game = GameManager::ExistingInstance();
-    LevelManager* levels = game ? game->levelManager.Get() : nullptr;
-    return levels ? levels->currentLevel.Get() : nullptr;
+    return journey::Level();
 }
 
 namespace {
@@ -36,13 +33,25 @@ engine::SceneObject* FindMarker(LevelController* level, const std::string& name)
 
 }  // namespace
 
+void CustomersManager::FindMarkers() {
+    // Looked up once per level in play: the gathering asks for the centre on every frame.
+    LevelController* level = Level();
+    if (!level || _markersLevel.Is(level)) return;
+    _markersLevel = level;
+    if (!customerSpawnPoint) customerSpawnPoint = FindMarker(level, customerSpawnPointName);
+    if (!centerPoint) centerPoint = FindMarker(level, centerPointName);
+    if (!customerSpawnPoint)
+        engine::Log::Warning("No customer spawn point \"" + customerSpawnPointName + "\" in the level",
+                             Name());
+}
+
 engine::SceneObject* CustomersManager::SpawnPoint() {
-    if (!customerSpawnPoint) customerSpawnPoint = FindMarker(Level(), customerSpawnPointName);
+    if (!customerSpawnPoint) FindMarkers();
     return customerSpawnPoint.Get();
 }
 
 engine::SceneObject* CustomersManager::CenterPoint() {
-    if (!centerPoint) centerPoint = FindMarker(Level(), centerPointName);
+    if (!centerPoint) FindMarkers();
     return centerPoint.Get();
 }
 

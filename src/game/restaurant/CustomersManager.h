@@ -49,6 +49,7 @@ public:
 
 private:
     LevelController* Level() const;
+    void FindMarkers();
     engine::SceneObject* SpawnPoint();
     engine::SceneObject* CenterPoint();
     engine::Routine FirstWave();
@@ -63,6 +64,7 @@ private:
     int _leaved = 0;
     int _stuckRemoved = 0;
     bool _warnedNoTemplates = false;
+    engine::Ref<LevelController> _markersLevel;
 };
 
 }  // namespace game
