@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/animation/Animator.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@
 #include "engine/navigation/NavObstacle.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/render/Light.h"
+#include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/MoveToTargetPointBehaviour.h"
 #include "game/core/DataManager.h"
@@ -31,6 +33,7 @@
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/CustomersManager.h"
+#include "game/restaurant/ServiceLine.h"
 
 namespace fs = std::filesystem;
 
@@ -216,6 +219,72 @@ TEST_F(CustomersScenarioTest, CustomersFillTheLineLaterOnesWanderAndTheLineMoves
     EXPECT_GE(Now() - gone, 1.0 - kFrame);
     EXPECT_LE(Now() - gone, 3.0 + 2 * kFrame);
     EXPECT_EQ(Manager().StuckRemovedCount(), 0) << "waiting in line is no reason to be sent out";
+}
+
+TEST_F(CustomersScenarioTest, OnlyAnArrivalAtTheFrontIsHandedToTheCashierAndARestartReTargetsTheWalk) {
+    Boot();
+    std::vector<std::string> handed;
+    Line().handToCashier = [&](game::Character& c) { handed.push_back(c.Owner().Name()); };
+    Must("pref set IsTutorialCompleted 1");
+    // The front one leaves while the others are still on their way in.
+    ASSERT_TRUE(RunUntil([&] { return InLine() >= 3; }, 20));
+    auto* first = dynamic_cast<game::Customer*>(Line().CharactersAssignedToLine().front().Get());
+    ASSERT_EQ(first->State(), game::CustomerState::WalkingToCashierLine);
+    Must("line leave Cashier Line");
+    ASSERT_TRUE(RunUntil([&] { return LineStanding(); }, 60));
+    for (const auto& ref : Line().CharactersAssignedToLine())
+        EXPECT_LT(DistanceToPoint(dynamic_cast<game::Customer&>(*ref.Get())), 0.4f) << ref->Owner().Name();
+    const std::string front = Line().CharactersAssignedToLine().front()->Owner().Name();
+    EXPECT_EQ(handed, std::vector<std::string>{front}) << "once, and only the one at the front";
+
+    Must("line leave Cashier Line");
+    ASSERT_TRUE(RunUntil([&] { return handed.size() == 2; }, 15));
+    EXPECT_EQ(handed[1], Line().CharactersAssignedToLine().front()->Owner().Name());
+    RunFor(5);
+    EXPECT_EQ(handed.size(), 2u);
+}
+
+TEST_F(CustomersScenarioTest, APaidCustomerMovesFromTheCashierLineToTheServiceLine) {
+    Boot();
+    Must("pref set IsTutorialCompleted 1");
+    ASSERT_TRUE(RunUntil([&] { return LineStanding(); }, 60));
+    auto* front = dynamic_cast<game::Customer*>(Line().CharactersAssignedToLine().front().Get());
+    engine::Animator& animator = *front->GetAnimatorHandler()->GetAnimator();
+
+    // Paying: cash or card in hand, then the hand goes down.
+    front->DoPayment(true);
+    EXPECT_TRUE(animator.GetBool("InPayment"));
+    EXPECT_TRUE(front->cashGroup->IsActiveSelf());
+    EXPECT_FALSE(front->cardGroup->IsActiveSelf());
+    front->DoPayment(false);
+    EXPECT_FALSE(front->cashGroup->IsActiveSelf());
+    EXPECT_TRUE(front->cardGroup->IsActiveSelf());
+    front->FinishPayment();
+    EXPECT_FALSE(animator.GetBool("InPayment"));
+    EXPECT_FALSE(front->cashGroup->IsActiveSelf());
+    EXPECT_FALSE(front->cardGroup->IsActiveSelf());
+
+    game::ServiceLine& service = *Level()->ServiceLines().front().Get();
+    int saves = 0;
+    service.saveServiceSpot = [&] { ++saves; };
+    const std::string second = Line().CharactersAssignedToLine()[1]->Owner().Name();
+    front->MoveToServicePoint();
+    EXPECT_FALSE(Line().IsCharacterInLine(*front));
+    const engine::Ref<game::Customer> paid(front);
+    ASSERT_TRUE(RunUntil([&] { return !paid || paid->State() == game::CustomerState::WaitingForTray; }, 20));
+    ASSERT_TRUE(paid);
+    EXPECT_TRUE(service.IsFirstCharacterInLine(*front));
+    EXPECT_EQ(saves, 1) << "joining the service line saves its spot";
+    EXPECT_EQ(Line().CharactersAssignedToLine().front()->Owner().Name(), second);
+    engine::Vec3 at = front->GetTransform().Position(),
+                 point = service.LinePoints().front()->GetTransform().Position();
+    at.y = point.y = 0;
+    EXPECT_LT(glm::distance(at, point), 0.4f);
+
+    const std::string name = front->Owner().Name();
+    Must("line leave Service Line");
+    EXPECT_EQ(saves, 2);
+    ASSERT_TRUE(RunUntil([&] { return Named(name) == nullptr; }, 15));
 }
 
 TEST_F(CustomersScenarioTest, SomeoneLeavingAtNightIsReplacedOnlyOnceTheMorningStarts) {
