@@ -179,6 +179,31 @@ TEST_F(CustomersScenarioTest, TheFirstWaveIsTwoPerTablePlusOneEveryThreeQuarters
     EXPECT_EQ(Manager().SpawnedCount(), 7) << "nobody more while nobody left";
 }
 
+TEST_F(CustomersScenarioTest, ATopUpBeforeTheFirstWaveSendsNobodyAndAfterItFillsTheCrowdBackUp) {
+    Boot();
+    Manager().SpawnInitialCustomers();
+    RunFor(3);
+    EXPECT_EQ(Manager().SpawnedCount(), 0);
+
+    Must("pref set IsTutorialCompleted 1");
+    ASSERT_TRUE(RunUntil([&] { return Manager().SpawnedCount() == 7; }, 10));
+    RunFor(1);
+    Manager().SpawnInitialCustomers();  // the crowd is already two per table and one
+    RunFor(2);
+    EXPECT_EQ(Manager().SpawnedCount(), 7);
+
+    // With one customer gone (and its replacement not yet sent), a top-up brings one.
+    ASSERT_TRUE(RunUntil([&] { return LineStanding(); }, 60));
+    Must("line leave Cashier Line");
+    ASSERT_TRUE(RunUntil([&] { return Manager().LeavedCount() == 1; }, 12));
+    game->Step();  // gathered after the frame's updates
+    ASSERT_EQ(Manager().ActiveCustomerCount(), 6);
+    Manager().SpawnInitialCustomers();
+    EXPECT_EQ(Manager().SpawnedCount(), 8);
+    ASSERT_TRUE(RunUntil([&] { return Manager().SpawnedCount() == 9; }, 4))
+        << "and the replacement still comes";
+}
+
 TEST_F(CustomersScenarioTest, CustomersFillTheLineLaterOnesWanderAndTheLineMovesUp) {
     Boot();
     Must("pref set IsTutorialCompleted 1");
