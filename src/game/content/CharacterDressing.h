@@ -28,8 +28,8 @@ struct CharacterLook {
 // A look picked from a seed: the same seed gives the same look.
 CharacterLook LookFromSeed(unsigned seed);
 
-// Adds meshes to the rig's bones (and scales the root by the look's height) ("Hips", "Spine", "Head", "ArmL",
-// "ArmR", "HandL", "HandR", "LegL", "LegR"); bones missing from the rig are skipped.
+// Adds meshes to the rig's bones ("Hips", "Spine", "Head", "ArmL", "ArmR", "HandL", "HandR", "LegL",
+// "LegR"; bones missing from the rig are skipped) and scales the root by the look's height.
 void DressCharacter(engine::SceneObject& characterRoot, const CharacterLook& look);
 
 }  // namespace game

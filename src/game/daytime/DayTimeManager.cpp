@@ -138,7 +138,7 @@ void DayTimeManager::TickAMinute() {
         SetLight(kNightLightIntensity);
     }
     _lastStatusOfDayTime = isDay;
-    // What overshot the minute is dropped, as the clock always kept time.
+    // Time that overshot the minute is not carried over.
     _timeLeftForAMinute =
         isDay ? _timeDurationPerDayTimeMinute : _timeDurationPerDayTimeMinute * timeSlowdownForNightTime;
     RefreshDisplay();
