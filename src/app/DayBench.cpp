@@ -120,8 +120,10 @@ Run Measure(const Options& options, Mode mode, long frames, int agents) {
 
     const int startDay = day->DayNo;
     double nextServe = engine.GetTime().gameTime + kServeEverySeconds;
-    const long limit = mode == Mode::Day ? 60L * 60 * 12 : frames;  // a day: at most twelve minutes of frames
-    for (long i = 0; i < limit && (mode != Mode::Day || day->DayNo == startDay); ++i) {
+    // A day: until the next morning (at most twelve minutes of frames), or `frames` when given.
+    const long limit = mode != Mode::Day || frames > 0 ? frames : 60L * 60 * 12;
+    const bool wholeDay = mode == Mode::Day && frames <= 0;
+    for (long i = 0; i < limit && (!wholeDay || day->DayNo == startDay); ++i) {
         if (mode == Mode::Day) {
             if (!day->IsInDayTime()) day->SkipTheNightTime();  // the finish-the-day button
             if (engine.GetTime().gameTime >= nextServe) {
@@ -141,7 +143,7 @@ Run Measure(const Options& options, Mode mode, long frames, int agents) {
     run.spawned = manager->SpawnedCount();
     run.removed = manager->LeavedCount();
     run.stuck = manager->StuckRemovedCount();
-    run.ok = mode != Mode::Day || day->DayNo != startDay;
+    run.ok = !wholeDay || day->DayNo != startDay;
     if (!run.ok) std::fprintf(stderr, "fryday: day bench: the day did not end\n");
     return run;
 }
@@ -163,7 +165,8 @@ int RunDayBench(const Options& options) {
         if (!scratch.empty()) std::filesystem::remove_all(scratch);
     };
     fresh();
-    const Run day = Measure(run, Mode::Day, 0, 0);
+    // --frames N measures N frames of the day instead of all of it.
+    const Run day = Measure(run, Mode::Day, options.frames.value_or(0), 0);
     fresh();
     if (!day.ok) return 1;
     const long frames = static_cast<long>(day.frameMs.size());

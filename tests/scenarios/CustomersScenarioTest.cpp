@@ -25,7 +25,6 @@
 #include "engine/render/Light.h"
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
-#include "game/behaviours/MoveToTargetPointBehaviour.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelController.h"
@@ -396,14 +395,25 @@ TEST_F(CustomersScenarioTest, EveryLeaveDrawsItsExitAfreshAndLoosensArrivalOnce)
     game::Customer* customer = Manager().SpawnNewCustomer("LeaveFromBuildingBehaviour");
     ASSERT_NE(customer, nullptr);
     game::BehaviourManager& m = *customer->GetBehaviourManager();
-    auto* move = m.GetABehaviour<game::MoveToTargetPointBehaviour>("MoveToTargetPointBehaviour");
     const float stopping = customer->Agent()->stoppingDistance;
+    // Which leave point the customer was sent to: the one its destination lies at.
+    auto exitOf = [&]() -> std::string {
+        const engine::Vec3 to = customer->Agent()->Destination();
+        std::string nearest;
+        float best = 1e9f;
+        for (const auto& point : Level()->CustomerLeavePoints()) {
+            engine::Vec3 p = point->GetTransform().Position();
+            p.y = to.y;
+            if (glm::distance(p, to) < best) best = glm::distance(p, to), nearest = point->Name();
+        }
+        EXPECT_LT(best, 0.5f);
+        return nearest;
+    };
     std::set<std::string> exits;
     for (int i = 0; i < 24; ++i) {
         m.StopABehaviour("LeaveFromBuildingBehaviour");
         m.StartABehaviour("LeaveFromBuildingBehaviour");
-        ASSERT_NE(move->TargetPoint(), nullptr);
-        exits.insert(move->TargetPoint()->Name());
+        exits.insert(exitOf());
     }
     EXPECT_EQ(exits, (std::set<std::string>{"Customer Leave Point 1", "Customer Leave Point 2"}));
     EXPECT_FLOAT_EQ(customer->Agent()->stoppingDistance, stopping) << "loosened on the first start only";
