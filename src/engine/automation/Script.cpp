@@ -52,13 +52,6 @@ std::map<std::string, ScriptVerbCheck>& AddedVerbs() {
     return verbs;
 }
 
-const std::vector<std::string>& EngineVerbs() {
-    static const std::vector<std::string> verbs = {"wait",  "frames",     "key", "hold",  "mouse",
-                                                   "click", "teleport",   "aim", "clock", "dump",
-                                                   "spawn", "screenshot", "quit"};
-    return verbs;
-}
-
 // Returns an error message, or empty when the command is well formed.
 std::string Check(ScriptCommand& c) {
     const auto& v = c.verb;
@@ -148,12 +141,6 @@ std::string Check(ScriptCommand& c) {
 }
 
 }  // namespace
-
-std::vector<std::string> ScriptVerbs() {
-    std::vector<std::string> verbs = EngineVerbs();
-    for (const auto& [verb, check] : AddedVerbs()) verbs.push_back(verb);
-    return verbs;
-}
 
 void AddScriptVerb(const std::string& verb, ScriptVerbCheck check) {
     AddedVerbs()[verb] = std::move(check);

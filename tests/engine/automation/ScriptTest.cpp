@@ -1,8 +1,6 @@
 // The automation script format and the driver's own verbs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
@@ -98,8 +96,6 @@ TEST(Script, AVerbASubsystemAddsIsCheckedByItsOwnRule) {
     const auto bad = ParseScript("stamp\n");
     ASSERT_TRUE(bad.error);
     EXPECT_EQ(bad.error->message, "usage: stamp WHAT");
-    const auto verbs = ScriptVerbs();
-    EXPECT_NE(std::find(verbs.begin(), verbs.end(), "stamp"), verbs.end());
 }
 
 class AutomationTest : public testing_support::EngineTest {
