@@ -53,7 +53,8 @@ float SettingsKeys::FieldOfView() {
 
 bool SettingsKeys::Fullscreen() {
     engine::Engine* engine = engine::Engine::TryCurrent();
-    return engine && engine::ReadFlagPreference(engine::Prefs(*engine), FullscreenKey, kDefaultFullscreen == 1);
+    return engine &&
+           engine::ReadFlagPreference(engine::Prefs(*engine), FullscreenKey, kDefaultFullscreen == 1);
 }
 
 bool SettingsKeys::MusicOn() {
