@@ -63,6 +63,8 @@ bool GameApp::Boot() {
             _exitCode = 2;
             return false;
         }
+        // The game's own driver verbs are known before any line is read.
+        game::RegisterScriptVerbs();
         auto parsed = engine::ParseScript(*text);
         if (parsed.error) {
             engine::Log::Error(_options.script->string() + ":" + std::to_string(parsed.error->line) + ": " +

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "engine/core/WallClock.h"
@@ -77,6 +78,11 @@ std::string ReadNumbers(ScriptCommand& c, std::size_t from, double lo, double hi
     }
     if (!c.numbers.empty()) c.number = c.numbers.front();
     return {};
+}
+
+std::map<std::string, ScriptVerbCheck>& AddedVerbs() {
+    static std::map<std::string, ScriptVerbCheck> verbs;
+    return verbs;
 }
 
 // Returns an error message, or empty when the command is well formed.
@@ -165,16 +171,22 @@ std::string Check(ScriptCommand& c) {
         if (c.args.empty() || c.args.size() > 2) return "usage: screenshot FILE [WIDTH]";
         if (c.args.size() == 2) {
             double width = 0;
-            if (!ParseNumber(c.args[1], width) || width < 16 || width > 8192 || width != std::floor(width))
+            if (!ReadNumber(c.args[1], 16, 8192, true, width).empty())
                 return "not a picture width (a whole number of pixels, 16 to 8192): " + c.args[1];
         }
         return {};
     }
     if (v == "quit") return c.args.empty() ? std::string() : "usage: quit";
+    const auto added = AddedVerbs().find(v);
+    if (added != AddedVerbs().end()) return added->second ? added->second(c) : std::string();
     return "unknown command: " + v;
 }
 
 }  // namespace
+
+void AddScriptVerb(const std::string& verb, ScriptVerbCheck check) {
+    AddedVerbs()[verb] = std::move(check);
+}
 
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript result;

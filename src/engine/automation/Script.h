@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,11 @@ struct ParsedScript {
 // line, or from a "#" that starts a word to the end of the line) are skipped; a leading byte-order
 // mark is ignored.
 ParsedScript ParseScript(std::string_view text);
+
+// Checks a command's arguments (and may normalise them); returns an error message, or empty.
+using ScriptVerbCheck = std::function<std::string(ScriptCommand&)>;
+// Teaches the parser a verb that a subsystem serves; adding a known verb again replaces its check.
+// Verbs are added while the game registers, before a script is read.
+void AddScriptVerb(const std::string& verb, ScriptVerbCheck check);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "game/content/HandsRegistration.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
+#include "game/content/RestaurantLife.h"
 #include "game/content/UiRegistration.h"
 #include "game/core/GameDumpSections.h"
 
@@ -34,6 +35,11 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterPlayer(engine, options);
     RegisterUi(engine);
     RegisterHands(engine);
+    RegisterRestaurantLife(engine);
+}
+
+void RegisterScriptVerbs() {
+    RegisterRestaurantScriptVerbs();
 }
 
 void StartGame(engine::Engine& engine) {

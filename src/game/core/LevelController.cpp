@@ -12,6 +12,7 @@
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
+#include "game/restaurant/Table.h"
 
 namespace game {
 
@@ -24,10 +25,11 @@ LevelController* LevelController::Initialize() {
     _initialized = true;
     const engine::SceneObject& root = Owner();
 
-    // Lines, in hierarchy order. The spot, table and banner lists fill from the components of those
-    // kinds, which the level does not carry yet.
+    // In hierarchy order. The spot and banner lists fill from the components of those kinds, which
+    // the level does not carry yet.
     Collect(root, _cashierLines);
     Collect(root, _serviceLines);
+    Collect(root, _tables);
     Collect(root, _productsShelves);
     // The level's own shelves take the low numbers, before any added furniture's.
     for (std::size_t i = 0; i < _productsShelves.size(); ++i)

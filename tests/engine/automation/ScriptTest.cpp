@@ -127,6 +127,22 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
     }
 }
 
+TEST(Script, AVerbASubsystemAddsIsCheckedByItsOwnRule) {
+    EXPECT_TRUE(ParseScript("stamp paper\n").error) << "unknown before it is added";
+    AddScriptVerb("stamp", [](ScriptCommand& c) -> std::string {
+        if (c.args.size() != 1) return "usage: stamp WHAT";
+        c.args[0] += "!";
+        return {};
+    });
+    const auto parsed = ParseScript("frames 1\nstamp paper\n");
+    ASSERT_FALSE(parsed.error);
+    ASSERT_EQ(parsed.commands.size(), 2u);
+    EXPECT_EQ(parsed.commands[1].args, std::vector<std::string>{"paper!"});
+    const auto bad = ParseScript("stamp\n");
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->message, "usage: stamp WHAT");
+}
+
 class AutomationTest : public testing_support::EngineTest {
 protected:
     Automation& Auto() {
