@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+constexpr std::uint64_t kNeverSynced = ~std::uint64_t(0);  // an entry not yet pushed into the world
 
 btVector3 ToBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -75,7 +76,7 @@ struct PhysicsEntry {
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::vector<std::unique_ptr<PhysicsMeshData>> meshes;
     // What was last pushed into the world, to notice changes.
-    unsigned version = ~0u;
+    std::uint64_t version = kNeverSynced;
     Vec3 scale{1};
     std::vector<ColliderShape> shapes;
     std::vector<Vec3> centers;
@@ -385,7 +386,7 @@ void PhysicsWorld::SyncTransforms() {
             const Vec3 scale = versionChanged || e.shapes.empty() ? t.LossyScale() : e.scale;
             const int layer = c.Owner().Layer();
             const bool trigger = IsTriggerCollider(c);
-            if (versionChanged && e.version != ~0u && !e.moved) {
+            if (versionChanged && e.version != kNeverSynced && !e.moved) {
                 e.moved = c._hasMoved = true;
                 e.rebuild = true;
             }
