@@ -10,14 +10,20 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/CharacterRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/Collider.h"
+#include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/Character.h"
+#include "game/behaviours/CharacterHealthController.h"
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
-#include "game/behaviours/TestWalker.h"
+#include "game/content/LevelBuilder.h"
 #include "game/core/LevelController.h"
 #include "game/core/NavmeshExtensions.h"
 
@@ -47,6 +53,38 @@ double Sum(const std::vector<double>& values) {
     return total;
 }
 
+constexpr const char* kWandererTemplate = "Crowd Bench Wanderer";
+
+// A character as customers are made: agent with the customers' area mask, capsule, health, an
+// animated rig, and a behaviour manager that wanders.
+void BuildWanderer(engine::SceneObject& root) {
+    auto& character = root.AddComponent<game::Character>();
+    character.id = "Wanderer";
+    auto& agent = root.AddComponent<engine::NavAgent>();
+    agent.speed = 2.2f;
+    agent.acceleration = 8.0f;
+    agent.stoppingDistance = 0.15f;
+    agent.radius = 0.35f;
+    agent.height = 1.8f;
+    agent.areaMask = game::LevelBuilder::CustomerAreaMask();
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 1.8f;
+    capsule.center = {0, 0.9f, 0};
+    root.AddComponent<game::CharacterHealthController>();
+
+    engine::SceneObject& body = engine::CreateObject("Body", &root);
+    auto& animator = body.AddComponent<engine::Animator>();
+    body.AddComponent<game::AnimatorHandler>().animator = &animator;
+    engine::CharacterRig::BuildDefaultBones(body);
+    body.AddComponent<engine::CharacterRig>().animator = &animator;
+
+    engine::SceneObject& managerObject = engine::CreateObject("BehaviourManager", &root);
+    managerObject.AddComponent<game::BehaviourManager>().character = &character;
+    engine::CreateObject("RandomlyWalkAroundBehaviour", &managerObject)
+        .AddComponent<game::RandomlyWalkAroundBehaviour>();
+}
+
 // Boots the game, puts `agents` wandering walkers into the dining room and times `frames` frames.
 Run Measure(const Options& options, int agents, long frames) {
     Run run;
@@ -60,13 +98,14 @@ Run Measure(const Options& options, int agents, long frames) {
         return run;
     }
     run.meshBuildMs = nav->LastBuild().milliseconds;
+    engine.GetTemplates().Register(kWandererTemplate, BuildWanderer);
 
     engine::SceneObject* centre = engine.FindObject("Customer Wander Center");
     const engine::Vec3 middle = centre ? centre->GetTransform().Position() : engine::Vec3(0);
     for (int i = 0; i < agents; ++i) {
         engine::Vec3 at = middle;
         game::NavmeshExtensions::RandomPoint(middle, 6.0f, at);
-        engine::SceneObject* walker = engine.Instantiate(game::kTestWalkerTemplate, nullptr, at);
+        engine::SceneObject* walker = engine.Instantiate(kWandererTemplate, nullptr, at);
         if (!walker) return run;
         walker->SetName("Walker " + std::to_string(i));
         game::BehaviourManager* manager = walker->Get<game::Character>()->GetBehaviourManager();

@@ -13,7 +13,7 @@
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
-#include "game/GameBoot.h"
+#include "game/content/GameBoot.h"
 
 namespace app {
 namespace {

@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/GameApp.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/CharacterRig.h"
@@ -19,6 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Json.h"
 #include "game/content/CharacterDressing.h"
 
 namespace app {
@@ -124,7 +123,7 @@ int RunRenderBench(const Options& options) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-    nlohmann::ordered_json out;
+    engine::Json out;
     out["bench"] = "render";
     out["characters"] = characters;
     out["width"] = renderer->Width();

@@ -19,10 +19,10 @@
 #include "game/behaviours/Character.h"
 #include "game/behaviours/MoveToTargetPointBehaviour.h"
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
-#include "game/behaviours/TestWalker.h"
 #include "game/content/LevelBuilder.h"
 #include "game/core/LevelController.h"
 #include "game/restaurant/CashierLine.h"
+#include "kit/TestWalker.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +73,7 @@ protected:
         options.dataDir = _dir / "data";
         game = std::make_unique<app::GameApp>(options);
         if (!game->Boot()) return;
+        testkit::TestWalker::Register(game->Engine());
         for (int i = 0; i < 900 && !Level(); ++i) game->Step();
         for (int i = 0; i < 10; ++i) game->Step();  // the level's first frame: lines make their points
         nav = engine::NavigationWorld::Current();
@@ -91,13 +92,13 @@ protected:
     game::CashierLine& CashierLine() { return *Level()->CashierLines().front().Get(); }
 
     game::Character& Walker(const engine::Vec3& at, const std::string& name) {
-        engine::SceneObject* o = game->Engine().Instantiate(game::kTestWalkerTemplate, nullptr, at);
+        engine::SceneObject* o = game->Engine().Instantiate(testkit::kTestWalkerTemplate, nullptr, at);
         o->SetName(name);
         return *o->Get<game::Character>();
     }
     // A walker that queues at the cashier line from its first update.
     game::Character& Queuer(const engine::Vec3& at, const std::string& name) {
-        engine::SceneObject* o = game->Engine().Instantiate(game::kTestWalkerTemplate, nullptr, at);
+        engine::SceneObject* o = game->Engine().Instantiate(testkit::kTestWalkerTemplate, nullptr, at);
         o->SetName(name);
         game::Character& c = *o->Get<game::Character>();
         engine::SceneObject& managerObject = c.GetBehaviourManager()->Owner();

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshTypes.h"
 
@@ -28,6 +29,13 @@ public:
     int avoidancePriority = 50;
     std::uint32_t areaMask = NavAllAreas;
     bool updateRotation = true;
+    // The progress watchdog: an agent that has a path and is not stopped, but got less than
+    // minimumProgress closer to its target (along its path) within progressWindowSeconds, raises
+    // OnNoProgress, and again for every further window without progress. A window of 0 or less
+    // turns the watchdog off.
+    float progressWindowSeconds = 8.0f;
+    float minimumProgress = 0.5f;
+    Event<const NavProgressStall&> OnNoProgress;
 
     // False when there is no mesh near the destination.
     bool SetDestination(const Vec3& destination);
@@ -57,6 +65,11 @@ private:
     // Asked for before the agent was on a mesh.
     bool _pendingDestination = false;
     Vec3 _destination{0};
+    // Watchdog: the distance left and the target when the current window began.
+    bool _watching = false;
+    float _watchTime = 0;
+    float _watchStartDistance = 0;
+    Vec3 _watchTarget{0};
 };
 
 }  // namespace engine

@@ -407,6 +407,7 @@ void NavCrowd::Update(float dt) {
             a.corridor.optimizePathTopology(query, &a.filter);
             a.topologyTimer = 0;
         }
+        a.st.distanceToTarget = Dist2D(a.st.position, a.targetPos);
         if (a.ncorners == 0) continue;
         a.endInSight = (a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
         float remaining = 0;
@@ -417,6 +418,9 @@ void NavCrowd::Update(float dt) {
             prev = c;
         }
         a.remaining = remaining;
+        float toTarget = remaining;
+        if (!a.endInSight) toTarget += Dist2D(prev, V(a.corridor.getTarget()));
+        a.st.distanceToTarget = toTarget + Dist2D(V(a.corridor.getTarget()), a.targetPos);
         if (a.st.stopped) continue;
         if (a.endInSight && remaining <= std::max(a.p.stoppingDistance, kArriveEpsilon)) continue;
         int corner = 0;

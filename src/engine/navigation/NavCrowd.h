@@ -32,6 +32,9 @@ public:
         Vec3 velocity{0};
         Vec3 desiredVelocity{0};
         Vec3 destination{0};
+        // Along the path to its end as far as it is known (the next corners, then straight on),
+        // plus the gap from a partial path's end to the destination; as of the last update.
+        float distanceToTarget = 0;
         bool onMesh = false;
         bool hasTarget = false;
         bool pathPending = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -51,6 +52,14 @@ struct NavGeometry {
     std::vector<Box> boxes;
     std::vector<Mesh> meshes;
     bool Empty() const { return boxes.empty() && meshes.empty(); }
+};
+
+// Raised by the progress watchdog: an agent with a path got less than its minimumProgress closer to
+// its target within its progressWindowSeconds. target is where it was sent (on the mesh).
+struct NavProgressStall {
+    std::string name;
+    Vec3 position{0};
+    Vec3 target{0};
 };
 
 struct NavBuildStats {

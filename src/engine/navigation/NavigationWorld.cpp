@@ -36,6 +36,41 @@ NavAgentParams ParamsOf(const NavAgent& a) {
     return p;
 }
 
+// Where an agent at rest counts as arrived rather than stuck.
+constexpr float kWatchArrivedSlack = 0.05f;
+
+}  // namespace
+
+bool NavigationWorld::WatchProgress(NavAgent& a, float dt) {
+    const NavCrowd::State& s = _crowd->GetState(a._id);
+    const bool walking = s.hasTarget && !s.stopped && a.progressWindowSeconds > 0;
+    const bool arrived = s.distanceToTarget <= std::max(a.stoppingDistance, 0.02f) + kWatchArrivedSlack;
+    if (!walking || arrived) {
+        // Waiting for a path keeps the window; anything else ends it.
+        if (!s.pathPending || s.stopped) a._watching = false;
+        return false;
+    }
+    if (!a._watching || glm::distance(s.destination, a._watchTarget) > a.minimumProgress) {
+        a._watching = true;
+        a._watchTime = 0;
+        a._watchStartDistance = s.distanceToTarget;
+        a._watchTarget = s.destination;
+        return false;
+    }
+    a._watchTime += dt;
+    if (a._watchStartDistance - s.distanceToTarget >= a.minimumProgress) {
+        a._watchTime = 0;
+        a._watchStartDistance = s.distanceToTarget;
+        return false;
+    }
+    if (a._watchTime < a.progressWindowSeconds) return false;
+    a._watchTime = 0;
+    a._watchStartDistance = s.distanceToTarget;
+    return true;
+}
+
+namespace {
+
 float YawOf(const Quat& q) {
     const Vec3 f = q * math::Forward;
     return std::atan2(f.x, f.z);
@@ -312,10 +347,13 @@ void NavigationWorld::Advance(float dt, float /*unscaledDt*/) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     _totalCrowdMs += _lastCrowdMs;
 
+    std::vector<std::pair<Ref<NavAgent>, NavProgressStall>> stalls;
     for (NavAgent* a : _agents) {
         if (a->_id < 0) continue;
         const NavCrowd::State& s = _crowd->GetState(a->_id);
         if (!s.onMesh) continue;
+        if (WatchProgress(*a, dt))
+            stalls.emplace_back(Ref<NavAgent>(a), NavProgressStall{a->Name(), s.position, s.destination});
         Transform& t = a->GetTransform();
         t.SetPosition(s.position + Vec3(0, a->baseOffset, 0));
         if (a->updateRotation) {
@@ -333,6 +371,15 @@ void NavigationWorld::Advance(float dt, float /*unscaledDt*/) {
             }
         }
         a->_writtenVersion = t.Version();
+    }
+    // Listeners may stop, move or destroy agents, so they hear of it once the crowd is written back.
+    for (auto& [ref, stall] : stalls) {
+        ++_progressStalls;
+        NavAgent* agent = ref.Get();
+        if (!agent) continue;
+        Log::Warning("Navigation agent made no progress towards its destination", stall.name);
+        agent->OnNoProgress.Raise(stall);
+        if ((agent = ref.Get())) OnAgentNoProgress.Raise(*agent, stall);
     }
 }
 

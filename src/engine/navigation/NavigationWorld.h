@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/navigation/NavMeshTypes.h"
 
@@ -59,6 +60,10 @@ public:
     double LastCrowdMilliseconds() const { return _lastCrowdMs; }
     double TotalCrowdMilliseconds() const { return _totalCrowdMs; }
 
+    // Every agent's progress watchdog firing, after the agent's own OnNoProgress.
+    Event<NavAgent&, const NavProgressStall&> OnAgentNoProgress;
+    std::size_t ProgressStallCount() const { return _progressStalls; }
+
     // Engine-internal: the crowd the agents ride, null without a mesh.
     NavCrowd* Crowd() const { return _crowd.get(); }
 
@@ -74,6 +79,8 @@ private:
     void UncarveObstacle(NavObstacle& obstacle);
     void UpdateTiles();
     void SyncAgents(float dt);
+    // Advances the agent's progress watchdog; true when a window ran out without enough progress.
+    bool WatchProgress(NavAgent& agent, float dt);
 
     std::unique_ptr<NavMeshData> _mesh;
     std::unique_ptr<NavCrowd> _crowd;
@@ -84,6 +91,7 @@ private:
     bool _builtForScene = false;
     double _lastCrowdMs = 0;
     double _totalCrowdMs = 0;
+    std::size_t _progressStalls = 0;
 };
 
 // Short forms on the current engine's navigation.

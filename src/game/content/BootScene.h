@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneNames.h"
 
 namespace engine {
 class Engine;
@@ -6,8 +7,6 @@ class Scene;
 }  // namespace engine
 
 namespace game {
-
-inline constexpr const char* kBootSceneName = "Boot Scene";
 
 // Registers "Boot Scene": the loader with its bar, and the app manager that carries on into the game.
 void RegisterBootScene(engine::Engine& engine);

@@ -3,16 +3,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "game/GameBoot.h"
+#include "game/content/DeviceServices.h"
+#include "game/content/GameBoot.h"
 #include "game/content/LevelWorld.h"
+#include "game/content/PlayerRegistration.h"
 #include "game/content/Screens.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ObjectPoolingManager.h"
 #include "game/core/RecordDatabase.h"
-#include "game/player/PlayerRegistration.h"
-#include "game/services/SoundRegistration.h"
 
 namespace game {
 

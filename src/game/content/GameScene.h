@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneNames.h"
 
 namespace engine {
 class Engine;
@@ -8,7 +9,6 @@ class SceneObject;
 
 namespace game {
 
-inline constexpr const char* kGameSceneName = "Game Scene";
 // The root that carries the GameManager; sub-managers go on child objects of it.
 inline constexpr const char* kGameManagerObjectName = "Game Manager";
 

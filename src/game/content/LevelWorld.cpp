@@ -10,7 +10,6 @@
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/Character.h"
 #include "game/behaviours/GlobalBehaviourManager.h"
-#include "game/behaviours/TestWalker.h"
 #include "game/content/LevelBuilder.h"
 
 namespace game {
@@ -44,7 +43,6 @@ void RegisterWorld(engine::Engine& engine) {
     if (!engine.Service<engine::AnimationWorld>())
         engine.AddService(std::make_unique<engine::AnimationWorld>());
     LevelBuilder::RegisterTemplates(engine);
-    TestWalker::Register(engine);
     if (auto* automation = engine.Service<engine::Automation>())
         automation->AddDumpSection("characters", [] { return CharactersDump(); });
 }

@@ -17,7 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/GameBoot.h"
+#include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/BootManager.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "game/content/GameScene.h"
+#include "game/core/SceneNames.h"
 #include "game/ui/UILoading.h"
 
 namespace game {

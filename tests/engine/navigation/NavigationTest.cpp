@@ -272,3 +272,86 @@ TEST_F(NavigationTest, WithoutASurfaceASceneBuildsFromItsStaticColliders) {
 }
 
 }  // namespace
+
+// The progress watchdog: a walker that cannot get on is reported; nobody who stands on purpose is.
+class ProgressWatchdogTest : public NavigationTest {
+protected:
+    struct Heard {
+        std::vector<NavProgressStall> stalls;
+        std::vector<std::string> world;
+    };
+    void Listen(NavAgent& agent, Heard& heard) {
+        agent.OnNoProgress.Subscribe([&heard](const NavProgressStall& s) { heard.stalls.push_back(s); });
+    }
+};
+
+TEST_F(ProgressWatchdogTest, AWalkerHeldInATightCornerIsReportedOncePerWindow) {
+    Room();
+    // Two people stand in the doorway and fill it; the walker's way to the back is shut.
+    NavAgent& left = Agent("left stander", {-0.36f, 0, 0}, 0);
+    NavAgent& right = Agent("right stander", {0.36f, 0, 0}, 0);
+    NavAgent& walker = Agent("walker", {0, 0, -4});
+    Heard heard, standers;
+    Listen(walker, heard);
+    Listen(left, standers);
+    Listen(right, standers);
+    _nav->OnAgentNoProgress.Subscribe(
+        [&heard](NavAgent& a, const NavProgressStall&) { heard.world.push_back(a.Name()); });
+    Frames(1);
+    ASSERT_TRUE(walker.SetDestination({0, 0, 4}));
+    RunFor(7.5);
+    EXPECT_TRUE(heard.stalls.empty()) << "it got some way before it was held";
+    RunFor(4);
+    ASSERT_EQ(heard.stalls.size(), 1u);
+    EXPECT_EQ(heard.stalls[0].name, "walker");
+    EXPECT_LT(heard.stalls[0].position.z, -0.3f) << "held in front of the doorway";
+    EXPECT_NEAR(heard.stalls[0].target.z, 4, 0.05f);
+    EXPECT_EQ(heard.world, std::vector<std::string>{"walker"});
+    RunFor(8);
+    EXPECT_EQ(heard.stalls.size(), 2u) << "still held a window later";
+    EXPECT_TRUE(standers.stalls.empty());
+
+    left.Owner().SetActive(false);  // the doorway opens
+    right.Owner().SetActive(false);
+    const std::size_t before = heard.stalls.size();
+    RunFor(10);
+    EXPECT_EQ(heard.stalls.size(), before);
+    EXPECT_NEAR(walker.GetTransform().Position().z, 4, 0.1f);
+}
+
+TEST_F(ProgressWatchdogTest, AWalkerShutOutByAnObstacleIsReported) {
+    Room();
+    SceneObject& table = E().CreateObject("table");
+    table.GetTransform().SetPosition({0, 0.4f, 0});
+    table.AddComponent<NavObstacle>().size = {2.2f, 0.8f, 1};
+    NavAgent& walker = Agent("walker", {0, 0, -4});
+    Heard heard;
+    Listen(walker, heard);
+    Frames(1);
+    walker.SetDestination({0, 0, 4});
+    RunFor(12);
+    ASSERT_EQ(heard.stalls.size(), 1u) << "it halts at the table, far from the destination";
+    EXPECT_NEAR(heard.stalls[0].target.z, 4, 0.05f);
+}
+
+TEST_F(ProgressWatchdogTest, NeverForAgentsWithoutAPathOrStandingOnPurpose) {
+    Room();
+    NavAgent& idle = Agent("idle", {-6, 0, -6});
+    NavAgent& held = Agent("held", {-6, 0, -3});
+    NavAgent& arrived = Agent("arrived", {6, 0, -8});
+    NavAgent& slow = Agent("slow walker", {-8, 0, -8});
+    slow.speed = 0.2f;  // far slower than the default progress, yet progressing
+    Heard heard;
+    for (NavAgent* a : {&idle, &held, &arrived, &slow}) Listen(*a, heard);
+    Frames(1);
+    held.SetDestination({6, 0, -3});
+    held.SetIsStopped(true);
+    arrived.stoppingDistance = 0.5f;
+    arrived.SetDestination({6, 0, -8.3f});
+    slow.SetDestination({8, 0, -8});
+    RunFor(30);
+    EXPECT_TRUE(heard.stalls.empty());
+    EXPECT_TRUE(held.HasPath());
+    EXPECT_TRUE(arrived.HasPath());
+    EXPECT_GT(slow.GetTransform().Position().x, -3);
+}

@@ -13,7 +13,7 @@
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/Character.h"
 #include "game/behaviours/GlobalBehaviourManager.h"
-#include "game/behaviours/TestWalker.h"
+#include "kit/TestWalker.h"
 #include "support/EngineFixture.h"
 
 namespace world_test {
@@ -24,7 +24,7 @@ protected:
         E().AddService(std::make_unique<engine::PhysicsWorld>());
         nav = &E().AddService(std::make_unique<engine::NavigationWorld>());
         E().AddService(std::make_unique<engine::AnimationWorld>());
-        game::TestWalker::Register(E());
+        testkit::TestWalker::Register(E());
         E().CreateObject("Global Behaviour Manager").AddComponent<game::GlobalBehaviourManager>();
     }
 
@@ -45,7 +45,7 @@ protected:
     }
 
     game::Character& Walker(const engine::Vec3& at, const char* name = "walker") {
-        engine::SceneObject* o = E().Instantiate(game::kTestWalkerTemplate, nullptr, at);
+        engine::SceneObject* o = E().Instantiate(testkit::kTestWalkerTemplate, nullptr, at);
         o->SetName(name);
         return *o->Get<game::Character>();
     }

@@ -9,8 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/GameBoot.h"
+#include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
+#include "game/content/PlayerRegistration.h"
 #include "game/core/GameManager.h"
 #include "game/player/DesktopPlayerInputManager.h"
 #include "game/player/MobilePlayerInputManager.h"
@@ -18,9 +19,9 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerCameraController.h"
 #include "game/player/PlayerMovementController.h"
-#include "game/player/PlayerRegistration.h"
 #include "game/player/TouchManager.h"
 #include "game/ui/CameraManager.h"
+#include "kit/TestJoystick.h"
 #include "support/EngineFixture.h"
 
 namespace player_tests {
@@ -45,6 +46,8 @@ protected:
             wall.GetTransform().SetPosition({0, 1.5f, 6});
             wall.AddComponent<engine::BoxCollider>().size = {40, 3, 1};
             game::BuildPlayer(scene);
+            // No gameplay screen here: a joystick set by code stands in for its widget.
+            if (touch) scene.CreateObject("Test Joystick").AddComponent<testkit::TestJoystick>();
         });
         E().LoadSceneNow("Player Test");
         player = E().FindFirst<game::Player>();

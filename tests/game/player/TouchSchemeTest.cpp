@@ -14,7 +14,7 @@ protected:
         Boot(true);
         touch = E().FindFirst<game::TouchManager>();
         mobile = On<game::MobilePlayerInputManager>();
-        joystick = E().FindFirst<game::TestJoystick>();
+        joystick = E().FindFirst<testkit::TestJoystick>();
         ASSERT_NE(touch, nullptr);
         ASSERT_NE(mobile, nullptr);
         ASSERT_NE(joystick, nullptr);
@@ -24,7 +24,7 @@ protected:
 
     game::TouchManager* touch = nullptr;
     game::MobilePlayerInputManager* mobile = nullptr;
-    game::TestJoystick* joystick = nullptr;
+    testkit::TestJoystick* joystick = nullptr;
 };
 
 TEST_F(TouchSchemeTest, TheTouchComponentsAreOnAndTheDesktopOnesOff) {

@@ -1,11 +1,10 @@
-#include "game/ui/UiRegistration.h"
-
-#include <nlohmann/json.hpp>
+#include "game/content/UiRegistration.h"
 
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/resources/Json.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/Screens.h"
@@ -15,7 +14,7 @@ namespace game {
 namespace {
 
 using engine::CommandOutcome;
-using nlohmann::ordered_json;
+using engine::Json;
 
 // The object a script names: a path ("Main Canvas/Settings Panel/Close Settings Button") or a name; of
 // several objects with that name, one that can be clicked now, else one that shows, else the first.
@@ -49,20 +48,20 @@ CommandOutcome ClickAction(const engine::ScriptCommand& command) {
     return CommandOutcome::Frames(2);
 }
 
-ordered_json UiDump() {
-    ordered_json out;
-    ordered_json screens = ordered_json::array();
-    ordered_json panels = ordered_json::array();
+Json UiDump() {
+    Json out;
+    Json screens = Json::array();
+    Json panels = Json::array();
     for (UIPanel* panel : engine::FindAll<UIPanel>()) {
         if (!panel->IsActiveAndEnabled()) continue;
         (panel->kind == UIPanel::Kind::Screen ? screens : panels).push_back(panel->Owner().Name());
     }
     out["screens"] = std::move(screens);
     out["panels"] = std::move(panels);
-    ordered_json texts = ordered_json::array();
+    Json texts = Json::array();
     for (engine::ui::Text* text : engine::FindAll<engine::ui::Text>()) {
         if (!text->IsActiveAndEnabled()) continue;
-        ordered_json t;
+        Json t;
         t["name"] = text->Owner().Name();
         t["text"] = text->text;
         texts.push_back(std::move(t));

@@ -7,8 +7,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
-#include "game/GameBoot.h"
+#include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
+#include "game/content/PlayerRegistration.h"
 #include "game/core/GameManager.h"
 #include "game/player/DesktopPlayerInputManager.h"
 #include "game/player/MobilePlayerInputManager.h"
@@ -20,7 +21,6 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerMovementController.h"
-#include "game/player/PlayerRegistration.h"
 #include "game/player/PlayerSpawnPlacer.h"
 #include "game/player/TouchManager.h"
 #include "game/ui/CameraManager.h"
@@ -67,10 +67,6 @@ void BuildPlayer(engine::Scene& scene) {
     mainCamera.AddComponent<engine::CameraBrain>().defaultBlendTime = 0.8f;
 
     scene.CreateObject("Touch Manager", managerObject).AddComponent<TouchManager>();
-    if (touch) {
-        // Stands in for the gameplay screen's joystick until that widget is on screen.
-        scene.CreateObject("Test Joystick", managerObject).AddComponent<TestJoystick>();
-    }
 
     // The player: feet at its origin, the capsule above them.
     engine::SceneObject& playerObject = scene.CreateObject(kPlayerObjectName);

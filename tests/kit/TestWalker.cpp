@@ -1,4 +1,4 @@
-#include "game/behaviours/TestWalker.h"
+#include "kit/TestWalker.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/CharacterRig.h"
@@ -14,14 +14,14 @@
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
 #include "game/content/LevelBuilder.h"
 
-namespace game {
+namespace testkit {
 
 void TestWalker::Register(engine::Engine& engine) {
     engine.GetTemplates().Register(kTestWalkerTemplate, [](engine::SceneObject& root) { Build(root); });
 }
 
 void TestWalker::Build(engine::SceneObject& root) {
-    auto& character = root.AddComponent<Character>();
+    auto& character = root.AddComponent<game::Character>();
     character.id = "TestWalker";
     auto& agent = root.AddComponent<engine::NavAgent>();
     agent.speed = 2.2f;
@@ -29,31 +29,31 @@ void TestWalker::Build(engine::SceneObject& root) {
     agent.stoppingDistance = 0.15f;
     agent.radius = 0.35f;
     agent.height = 1.8f;
-    agent.areaMask = LevelBuilder::CustomerAreaMask();
+    agent.areaMask = game::LevelBuilder::CustomerAreaMask();
     auto& capsule = root.AddComponent<engine::CapsuleCollider>();
     capsule.radius = 0.35f;
     capsule.height = 1.8f;
     capsule.center = {0, 0.9f, 0};
-    root.AddComponent<CharacterHealthController>();
+    root.AddComponent<game::CharacterHealthController>();
 
     engine::SceneObject& body = engine::CreateObject("Body", &root);
     auto& animator = body.AddComponent<engine::Animator>();
-    auto& handler = body.AddComponent<AnimatorHandler>();
+    auto& handler = body.AddComponent<game::AnimatorHandler>();
     handler.animator = &animator;
     engine::CharacterRig::BuildDefaultBones(body);
     body.AddComponent<engine::CharacterRig>().animator = &animator;
 
     engine::SceneObject& managerObject = engine::CreateObject("BehaviourManager", &root);
-    auto& manager = managerObject.AddComponent<BehaviourManager>();
+    auto& manager = managerObject.AddComponent<game::BehaviourManager>();
     manager.character = &character;
     auto& move = engine::CreateObject("MoveToTargetPointBehaviour", &managerObject)
-                     .AddComponent<MoveToTargetPointBehaviour>();
+                     .AddComponent<game::MoveToTargetPointBehaviour>();
     // The agent halts at the point itself, so arrival is judged at its stopping distance.
     move.stoppingDistanceDivision = 1.0f;
     move.IsRepeatable = true;
     auto& wander = engine::CreateObject("RandomlyWalkAroundBehaviour", &managerObject)
-                       .AddComponent<RandomlyWalkAroundBehaviour>();
+                       .AddComponent<game::RandomlyWalkAroundBehaviour>();
     wander.dontStartIfTheseBehavioursAreActive.emplace_back(&move);
 }
 
-}  // namespace game
+}  // namespace testkit

@@ -1,4 +1,4 @@
-#include "game/core/FrameDriver.h"
+#include "game/core/GameDumpSections.h"
 
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
@@ -37,7 +37,7 @@ engine::Json CatalogueDump() {
     return json;
 }
 
-void RegisterFrame(engine::Engine& engine) {
+void RegisterGameDumpSections(engine::Engine& engine) {
     // Added now, not on first use: a service added while the frame walks the services would upset it.
     RecordDatabase::Of(engine);
     auto* automation = engine.Service<engine::Automation>();

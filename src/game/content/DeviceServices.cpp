@@ -1,4 +1,4 @@
-#include "game/services/SoundRegistration.h"
+#include "game/content/DeviceServices.h"
 
 #include <chrono>
 
@@ -15,7 +15,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/StoreReview.h"
-#include "game/GameBoot.h"
+#include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
 #include "game/core/DataManager.h"
 #include "game/services/DebugPanelInitializer.h"
@@ -150,7 +150,7 @@ std::shared_ptr<engine::AudioMixer> MasterMixer() {
     return mixer;
 }
 
-void RegisterSound(engine::Engine& engine) {
+void RegisterDeviceServices(engine::Engine& engine) {
     engine::AudioService::Ensure(engine);
     engine::Haptics::Ensure(engine);
     engine::Notifications& notifications = engine::Notifications::Ensure(engine);

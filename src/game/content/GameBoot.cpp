@@ -1,14 +1,14 @@
-#include "game/GameBoot.h"
+#include "game/content/GameBoot.h"
 
 #include "engine/core/Engine.h"
 #include "game/content/BootScene.h"
 #include "game/content/ContentTemplates.h"
+#include "game/content/DeviceServices.h"
 #include "game/content/GameScene.h"
 #include "game/content/LevelWorld.h"
-#include "game/core/FrameDriver.h"
-#include "game/player/PlayerRegistration.h"
-#include "game/services/SoundRegistration.h"
-#include "game/ui/UiRegistration.h"
+#include "game/content/PlayerRegistration.h"
+#include "game/content/UiRegistration.h"
+#include "game/core/GameDumpSections.h"
 
 namespace game {
 namespace {
@@ -27,9 +27,9 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterContentTemplates(engine);
 
     // Each subsystem registers its services, driver actions and dump sections: one call each.
-    RegisterFrame(engine);
+    RegisterGameDumpSections(engine);
     RegisterWorld(engine);
-    RegisterSound(engine);
+    RegisterDeviceServices(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);
 }

@@ -11,7 +11,7 @@ namespace game {
 
 // Adds the audio, haptics, notification, store review and debug console services (silent and recording
 // ones; a windowed app gives them devices), their dump sections, and decides on the debug panel.
-void RegisterSound(engine::Engine& engine);
+void RegisterDeviceServices(engine::Engine& engine);
 
 // The game scene's sound objects: the audio manager under the game manager, and the looping music and
 // kitchen ambience.

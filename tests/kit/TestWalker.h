@@ -5,11 +5,11 @@ class Engine;
 class SceneObject;
 }  // namespace engine
 
-namespace game {
+namespace testkit {
 
 inline constexpr const char* kTestWalkerTemplate = "Test Walker";
 
-// A plain walking character for tests and benchmarks: capsule, navigation agent, a body with the
+// A plain walking character for tests: capsule, navigation agent, a body with the
 // animator, its handler and a rig, and a behaviour manager with "MoveToTargetPointBehaviour" and
 // "RandomlyWalkAroundBehaviour" (wandering waits while it walks to a target). Customers' area
 // mask: it stays out of the kitchen.
@@ -18,4 +18,4 @@ struct TestWalker {
     static void Build(engine::SceneObject& root);
 };
 
-}  // namespace game
+}  // namespace testkit

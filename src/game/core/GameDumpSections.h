@@ -9,7 +9,7 @@ namespace game {
 
 // The frame's state-dump sections: gameState, currency, energy, levelIndex, levelExp,
 // tutorialCompleted, sound, vibration and catalogue.
-void RegisterFrame(engine::Engine& engine);
+void RegisterGameDumpSections(engine::Engine& engine);
 
 // The IDs of every product, menu, furniture kind and expansion, in catalogue order.
 engine::Json CatalogueDump();

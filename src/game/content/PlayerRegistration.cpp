@@ -1,10 +1,8 @@
-#include "game/player/PlayerRegistration.h"
+#include "game/content/PlayerRegistration.h"
 
 #include <cmath>
 #include <memory>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/automation/Automation.h"
 #include "engine/camera/CameraBrain.h"
@@ -17,7 +15,8 @@
 #include "engine/render/IconService.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "game/GameBoot.h"
+#include "engine/resources/Json.h"
+#include "game/content/GameBoot.h"
 #include "game/content/LevelDressingTemplates.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
@@ -31,11 +30,11 @@ namespace game {
 namespace {
 
 using engine::CommandOutcome;
-using nlohmann::ordered_json;
+using engine::Json;
 
-ordered_json VecJson(const engine::Vec3& v) {
+Json VecJson(const engine::Vec3& v) {
     auto round = [](float f) { return std::round(f * 1000.0) / 1000.0; };
-    return ordered_json::array({round(v.x), round(v.y), round(v.z)});
+    return Json::array({round(v.x), round(v.y), round(v.z)});
 }
 
 float SignedAngle(float degrees) {
@@ -158,10 +157,10 @@ CommandOutcome ScreenshotAction(const engine::ScriptCommand& command) {
     return CommandOutcome::Done();
 }
 
-ordered_json PlayerDump() {
+Json PlayerDump() {
     Player* player = FindPlayer();
     if (!player) return nullptr;
-    ordered_json out;
+    Json out;
     const engine::Transform& body = player->GetTransform();
     out["position"] = VecJson(body.Position());
     out["yaw"] = std::round(SignedAngle(body.EulerAngles().y) * 100.0) / 100.0;
@@ -175,15 +174,15 @@ ordered_json PlayerDump() {
     return out;
 }
 
-ordered_json CameraDump() {
-    ordered_json out;
+Json CameraDump() {
+    Json out;
     GameManager* manager = GameManager::ExistingInstance();
     CameraManager* cameras = manager ? manager->cameraManager.Get() : nullptr;
     engine::VirtualCamera* live = engine::VirtualCamera::Highest();
-    out["live"] = live ? ordered_json(live->Owner().Name()) : ordered_json(nullptr);
+    out["live"] = live ? Json(live->Owner().Name()) : Json(nullptr);
     out["priority"] = live ? live->priority : 0;
     if (live) {
-        out["follow"] = live->Follow() ? ordered_json(live->Follow()->Owner().Name()) : ordered_json(nullptr);
+        out["follow"] = live->Follow() ? Json(live->Follow()->Owner().Name()) : Json(nullptr);
     }
     engine::CameraBrain* brain = cameras ? cameras->mainCameraBrain.Get() : nullptr;
     if (!brain && !engine::CameraBrain::Enabled().empty()) brain = engine::CameraBrain::Enabled().front();
