@@ -61,6 +61,21 @@ TEST_F(BinaryTest, HeadlessRunWritesTheStateDumpWhenItEnds) {
     EXPECT_TRUE(fs::exists(_dir / "data" / "prefs.sqlite"));
 }
 
+TEST_F(BinaryTest, CrowdBenchPutsItsWalkersInTheLevelAndPrintsOneJsonLine) {
+    // The bench fails (exit code 1) when the level does not come up or a walker cannot be placed.
+    const auto r = RunFryday(Common() + " --bench crowd --agents 4 --frames 60");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string line, next;
+    for (std::istringstream lines(r.output); std::getline(lines, next);)
+        if (!next.empty()) line = next;
+    const auto json = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << r.output;
+    EXPECT_EQ(json["bench"], "crowd");
+    EXPECT_EQ(json["agents"], 4);
+    EXPECT_EQ(json["frames"], 60);
+    EXPECT_GT(json["meshBuildMs"].get<double>(), 0.0);
+}
+
 TEST_F(BinaryTest, BadOptionsAreRefusedWithExitCodeTwo) {
     for (const char* args : {"--bogus", "--frames x", "--seed", "--bench nosuch"}) {
         SCOPED_TRACE(args);

@@ -1,5 +1,7 @@
 #include "kit/TestWalker.h"
 
+#include <string>
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/CharacterRig.h"
 #include "engine/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "game/behaviours/MoveToTargetPointBehaviour.h"
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
 #include "game/content/LevelBuilder.h"
+#include "game/core/NavmeshExtensions.h"
 
 namespace testkit {
 
@@ -54,6 +57,27 @@ void TestWalker::Build(engine::SceneObject& root) {
     auto& wander = engine::CreateObject("RandomlyWalkAroundBehaviour", &managerObject)
                        .AddComponent<game::RandomlyWalkAroundBehaviour>();
     wander.dontStartIfTheseBehavioursAreActive.emplace_back(&move);
+}
+
+int SpawnWanderers(engine::Engine& engine, int count, float radius) {
+    engine::SceneObject* centre = engine.FindObject("Customer Wander Center");
+    if (!centre) return 0;
+    const engine::Vec3 middle = centre->GetTransform().Position();
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+        engine::Vec3 at = middle;
+        game::NavmeshExtensions::RandomPoint(middle, radius, at);
+        engine::SceneObject* walker = engine.Instantiate(kTestWalkerTemplate, nullptr, at);
+        if (!walker) break;
+        walker->SetName("Walker " + std::to_string(i));
+        game::BehaviourManager* manager = walker->Get<game::Character>()->GetBehaviourManager();
+        if (auto* wander =
+                manager->GetABehaviour<game::RandomlyWalkAroundBehaviour>("RandomlyWalkAroundBehaviour"))
+            wander->SetMovementCenterPoint(centre);
+        manager->StartABehaviour("RandomlyWalkAroundBehaviour");
+        ++placed;
+    }
+    return placed;
 }
 
 }  // namespace testkit

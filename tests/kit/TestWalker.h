@@ -18,4 +18,9 @@ struct TestWalker {
     static void Build(engine::SceneObject& root);
 };
 
+// Puts `count` registered test walkers at random points of the navigation mesh within `radius` of
+// the level's "Customer Wander Center", each wandering around it, named "Walker 0", "Walker 1"...
+// Returns how many it placed (none without a level).
+int SpawnWanderers(engine::Engine& engine, int count, float radius = 6.0f);
+
 }  // namespace testkit

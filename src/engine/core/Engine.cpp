@@ -42,7 +42,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_confi
     _tweens = std::make_unique<TweenManager>();
     _routines = std::make_unique<RoutineScheduler>();
     _activeScene = std::make_unique<Scene>("Untitled", -1);
-    _persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    _persistentScene = std::make_unique<Scene>("Kept Across Scenes", -1);
     _inspectionScene = std::make_unique<Scene>("Inspection", -1);
     Log::ClearRecent();  // the state dump shows this run's lines only
     Log::SetFrameSource([this] { return static_cast<int>(_time.frameCount); });
@@ -444,7 +444,7 @@ std::vector<Scene*> Engine::LoadedScenes() {
     return {_activeScene.get(), _persistentScene.get()};
 }
 
-void Engine::DontDestroyOnLoad(SceneObject& object) {
+void Engine::KeepAcrossScenes(SceneObject& object) {
     SceneObject* root = &object;
     while (root->_parent) root = root->_parent;
     if (root->_scene == _persistentScene.get() || root->IsDestroyed()) return;
@@ -591,7 +591,7 @@ bool Application::NeverSleep() {
 bool Application::IsHeadless() {
     return Engine::Current().App().headless;
 }
-const std::string& Application::Platform() {
+DevicePlatform Application::Platform() {
     return Engine::Current().App().platform;
 }
 const std::string& Application::InstallerName() {
@@ -644,8 +644,8 @@ void DestroyNow(SceneObject* object) {
 void DestroyNow(Component* component) {
     Engine::Current().DestroyNow(component);
 }
-void DontDestroyOnLoad(SceneObject& object) {
-    Engine::Current().DontDestroyOnLoad(object);
+void KeepAcrossScenes(SceneObject& object) {
+    Engine::Current().KeepAcrossScenes(object);
 }
 PreferenceStore& Prefs() {
     return Engine::Current().Prefs();

@@ -31,6 +31,9 @@ struct EngineConfig {
     std::string installerName;               // empty: a side install
 };
 
+// What the game runs on; some defaults differ per platform.
+enum class DevicePlatform { LinuxDesktop, IPhone };
+
 // Application-wide settings the game asks for; the platform layer honours them where it can.
 struct ApplicationState {
     int targetFrameRate = -1;
@@ -39,7 +42,7 @@ struct ApplicationState {
     bool quitRequested = false;
     bool paused = false;
     std::string installerName;
-    std::string platform = "LinuxPlayer";
+    DevicePlatform platform = DevicePlatform::LinuxDesktop;
     NetworkReachability reachability = NetworkReachability::ViaLocalArea;
 };
 
@@ -50,7 +53,7 @@ public:
     static void SetNeverSleep(bool neverSleep);
     static bool NeverSleep();
     static bool IsHeadless();
-    static const std::string& Platform();
+    static DevicePlatform Platform();
     static const std::string& InstallerName();
     static void SetInstallerName(std::string name);
     static NetworkReachability InternetReachability();
@@ -113,7 +116,7 @@ public:
     void LoadScene(int buildIndex);
     AsyncSceneLoad& LoadSceneAsync(const std::string& name);
     AsyncSceneLoad* PendingLoad() { return _pendingLoad.get(); }
-    void DontDestroyOnLoad(SceneObject& object);
+    void KeepAcrossScenes(SceneObject& object);
 
     // Objects.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -218,7 +221,7 @@ void Destroy(SceneObject* object);
 void Destroy(Component* component);
 void DestroyNow(SceneObject* object);
 void DestroyNow(Component* component);
-void DontDestroyOnLoad(SceneObject& object);
+void KeepAcrossScenes(SceneObject& object);
 PreferenceStore& Prefs();
 TweenManager& Tweens();
 template <class T>

@@ -130,7 +130,7 @@ private:
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     std::string _name;
-    std::string _tag = "Untagged";
+    std::string _tag;  // empty: no tag
     std::string _templateName;
     int _layer = 0;
     bool _activeSelf = true;

@@ -157,9 +157,10 @@ bool NavigationWorld::Build(const NavGeometry& geometry) {
         _crowd->SetStopped(a->_id, a->_stopped);
         if (a->_pendingDestination) a->SetDestination(a->_destination);
     }
+    // The build time is wall time and stays out of the log (LastBuild() has it): a replayed run
+    // logs the same lines.
     Log::Info("Navigation mesh built: " + std::to_string(stats.polygons) + " polygons in " +
-              std::to_string(stats.tiles) + " tiles, " +
-              std::to_string(static_cast<int>(stats.milliseconds)) + " ms");
+              std::to_string(stats.tiles) + " tiles");
     return true;
 }
 

@@ -84,6 +84,10 @@ public:
 
     const std::deque<HapticRecord>& History() const { return _history; }
 
+    // Game time of the last haptic the game spaced out by an interval; each engine starts at zero.
+    double LastSpacedTime() const { return _lastSpacedTime; }
+    void SetLastSpacedTime(double gameTime) { _lastSpacedTime = gameTime; }
+
 private:
     struct Pending {
         double at = 0;
@@ -93,6 +97,7 @@ private:
     std::vector<Pending> _pending;
     std::deque<HapticRecord> _history;
     double _clock = 0;  // real seconds seen by this service
+    double _lastSpacedTime = 0;
     bool _active = true;
     bool _initialized = false;
 };

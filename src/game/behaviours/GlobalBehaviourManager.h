@@ -20,7 +20,6 @@ public:
     bool IsGameStarted() const { return true; }
     void AddABehaviourManager(BehaviourManager& manager);
     void RemoveABehaviourManager(BehaviourManager& manager);
-    const std::vector<engine::Ref<BehaviourManager>>& BehaviourManagers() const { return _behaviourManagers; }
 
     void OnCreate() override;
     void OnDestroy() override;

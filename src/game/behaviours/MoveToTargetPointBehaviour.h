@@ -27,7 +27,6 @@ public:
     bool IsMoving() const;
     void SetIsMoving(bool moving);
     bool IsStillAwayFromTarget() const { return !_targetPoint || _isStillAwayFromTarget; }
-    engine::SceneObject* TargetPoint() const { return _targetPoint.Get(); }
     // The arrival distance: the agent's stopping distance over stoppingDistanceDivision.
     float ArrivalDistance() const;
 

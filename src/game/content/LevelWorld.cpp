@@ -33,6 +33,15 @@ engine::Json CharactersDump() {
     return list;
 }
 
+// Measured wall time, apart from the game state: two runs of the same inputs differ only here.
+engine::Json TimingsDump() {
+    engine::Json out = engine::Json::object();
+    const engine::NavigationWorld* nav = engine::NavigationWorld::Current();
+    out["navMeshBuildMs"] =
+        nav && nav->HasMesh() ? engine::Json(nav->LastBuild().milliseconds) : engine::Json();
+    return out;
+}
+
 }  // namespace
 
 void RegisterWorld(engine::Engine& engine) {
@@ -43,8 +52,10 @@ void RegisterWorld(engine::Engine& engine) {
     if (!engine.Service<engine::AnimationWorld>())
         engine.AddService(std::make_unique<engine::AnimationWorld>());
     LevelBuilder::RegisterTemplates(engine);
-    if (auto* automation = engine.Service<engine::Automation>())
+    if (auto* automation = engine.Service<engine::Automation>()) {
         automation->AddDumpSection("characters", [] { return CharactersDump(); });
+        automation->AddDumpSection("timings", [] { return TimingsDump(); });
+    }
 }
 
 void BuildWorld(engine::Scene& scene) {

@@ -127,7 +127,7 @@ UIOverlay& BuildHeader(SceneObject& screen, UIGamePlay& gamePlay) {
 
     // Money and energy, then the settings button at the corner.
     Button& settings = kit::MakeButton(header, "Settings Button", "\u2699", kit::ButtonStyle::Round,
-                                       [&gamePlay] { gamePlay.OnClickSettings(); });
+                                       kit::CallOn(gamePlay, &UIGamePlay::OnClickSettings));
     kit::Place(settings.Owner(), {1, 1}, {-kHeaderMargin, -kHeaderTop}, {kRoundButton, kRoundButton});
     Text& money = ValuePill(header, "Money", "Currency Text",
                             {-(kHeaderMargin + kRoundButton + kHeaderGap), -kHeaderTop}, kMoneyWidth,
@@ -256,7 +256,7 @@ UIMainMenu& BuildMainMenu(SceneObject& canvas) {
                                 Color(1, 1, 1, 0.92f), TextAnchor::MiddleCenter);
     kit::Place(subtitle.Owner(), {0.5f, 0.5f}, {0, -80}, {1200, 60});
     Button& play = kit::MakeButton(screen, "Play Button", "PLAY", kit::ButtonStyle::Accent,
-                                   [&menu] { menu.OnPlayButtonClick(); });
+                                   kit::CallOn(menu, &UIMainMenu::OnPlayButtonClick));
     kit::Place(play.Owner(), {0.5f, 0.5f}, {0, -240}, {460, 128});
     if (Text* label = kit::ButtonLabel(play.Owner())) label->fontSize = Type::Title - 8;
     return menu;
@@ -309,15 +309,15 @@ UILevelEnd& BuildLevelEnd(SceneObject& canvas) {
     Image* successIcon = nullptr;
     Image* failIcon = nullptr;
     SceneObject* shine = nullptr;
-    SceneObject& success = EndPanel(
-        screen, "Success Panel", "Level Complete!", Palette::Brand,
-        "Your diner is growing. The next level brings new things to unlock!", "Next Level Button",
-        "NEXT LEVEL", kit::ButtonStyle::Primary, [&end] { end.OnNextLevelButtonClick(); }, successIcon,
-        &shine);
-    SceneObject& fail = EndPanel(
-        screen, "Fail Panel", "Level Failed", Palette::Danger,
-        "Every chef burns a patty now and then. Try again!", "Restart Button", "RESTART",
-        kit::ButtonStyle::Danger, [&end] { end.OnRestartLevelButtonClick(); }, failIcon, nullptr);
+    SceneObject& success =
+        EndPanel(screen, "Success Panel", "Level Complete!", Palette::Brand,
+                 "Your diner is growing. The next level brings new things to unlock!", "Next Level Button",
+                 "NEXT LEVEL", kit::ButtonStyle::Primary,
+                 kit::CallOn(end, &UILevelEnd::OnNextLevelButtonClick), successIcon, &shine);
+    SceneObject& fail = EndPanel(screen, "Fail Panel", "Level Failed", Palette::Danger,
+                                 "Every chef burns a patty now and then. Try again!", "Restart Button",
+                                 "RESTART", kit::ButtonStyle::Danger,
+                                 kit::CallOn(end, &UILevelEnd::OnRestartLevelButtonClick), failIcon, nullptr);
     success.SetActive(false);
     fail.SetActive(false);
     end.successPanel = &success;
@@ -382,7 +382,7 @@ UISettings& BuildSettings(SceneObject& canvas) {
                              TextAnchor::MiddleLeft, true);
     kit::Place(title.Owner(), {0, 1}, {56, -36}, {600, 80});
     Button& close = kit::MakeButton(card, "Close Settings Button", "\u2715", kit::ButtonStyle::Round,
-                                    [&settings] { settings.OnClickClose(); });
+                                    kit::CallOn(settings, &UISettings::OnClickClose));
     kit::Place(close.Owner(), {1, 1}, {-36, -34}, {76, 76});
     close.targetGraphic->color = Palette::Line;
     if (Text* x = kit::ButtonLabel(close.Owner())) {
@@ -396,37 +396,36 @@ UISettings& BuildSettings(SceneObject& canvas) {
     group.spacing = 12;
 
     settings.soundToggle =
-        &ToggleRow(list, "Sound", "\u266A", "Sound", [&settings](bool v) { settings.OnSoundToggled(v); });
+        &ToggleRow(list, "Sound", "\u266A", "Sound", kit::CallOn(settings, &UISettings::OnSoundToggled));
     settings.musicToggle =
-        &ToggleRow(list, "Music", "\u266B", "Music", [&settings](bool v) { settings.OnMusicToggled(v); });
+        &ToggleRow(list, "Music", "\u266B", "Music", kit::CallOn(settings, &UISettings::OnMusicToggled));
     settings.hapticToggle = &ToggleRow(list, "Vibration", "\u224B", "Vibration",
-                                       [&settings](bool v) { settings.OnHapticToggled(v); });
+                                       kit::CallOn(settings, &UISettings::OnHapticToggled));
     settings.musicToggle->SetValue(true);
 
     Text* value = nullptr;
     if (touch) {
-        settings.turnSensitivitySlider = &SliderRow(
-            list, "Turn Sensitivity", "\u21BB", "Turn sensitivity", 0.02f, 0.4f,
-            [&settings](float v) { settings.OnTurnSensitivitySliderValueChanged(v); }, value);
+        settings.turnSensitivitySlider =
+            &SliderRow(list, "Turn Sensitivity", "\u21BB", "Turn sensitivity", 0.02f, 0.4f,
+                       kit::CallOn(settings, &UISettings::OnTurnSensitivitySliderValueChanged), value);
         settings.turnSensitivityValueText = value;
     } else {
-        settings.mouseSensitivitySlider = &SliderRow(
-            list, "Mouse Sensitivity", "\u21BB", "Mouse sensitivity", SettingsKeys::kMinMouseSensitivity,
-            SettingsKeys::kMaxMouseSensitivity,
-            [&settings](float v) { settings.OnMouseSensitivityChanged(v); }, value);
+        settings.mouseSensitivitySlider =
+            &SliderRow(list, "Mouse Sensitivity", "\u21BB", "Mouse sensitivity",
+                       SettingsKeys::kMinMouseSensitivity, SettingsKeys::kMaxMouseSensitivity,
+                       kit::CallOn(settings, &UISettings::OnMouseSensitivityChanged), value);
         settings.mouseSensitivityValueText = value;
     }
-    settings.fieldOfViewSlider = &SliderRow(
-        list, "Field Of View", "\u21D4", "Field of view", SettingsKeys::kMinFieldOfView,
-        SettingsKeys::kMaxFieldOfView, [&settings](float v) { settings.OnFieldOfViewChanged(v); }, value);
+    settings.fieldOfViewSlider = &SliderRow(list, "Field Of View", "\u21D4", "Field of view",
+                                            SettingsKeys::kMinFieldOfView, SettingsKeys::kMaxFieldOfView,
+                                            kit::CallOn(settings, &UISettings::OnFieldOfViewChanged), value);
     settings.fieldOfViewSlider->wholeNumbers = true;
     settings.fieldOfViewValueText = value;
-    settings.volumeSlider = &SliderRow(
-        list, "Volume", "\u25D0", "Volume", 0.0f, 1.0f, [&settings](float v) { settings.OnVolumeChanged(v); },
-        value);
+    settings.volumeSlider = &SliderRow(list, "Volume", "\u25D0", "Volume", 0.0f, 1.0f,
+                                       kit::CallOn(settings, &UISettings::OnVolumeChanged), value);
     settings.volumeValueText = value;
     settings.fullscreenToggle = &ToggleRow(list, "Fullscreen", "\u25A3", "Fullscreen",
-                                           [&settings](bool v) { settings.OnFullscreenToggled(v); });
+                                           kit::CallOn(settings, &UISettings::OnFullscreenToggled));
     return settings;
 }
 
@@ -447,10 +446,12 @@ void BuildPauseMenu(SceneObject& canvas, UIPauseMenu& pause) {
         std::function<void()> onClick;
     };
     const Entry entries[] = {
-        {"Resume Button", "RESUME", kit::ButtonStyle::Primary, [&pause] { pause.OnClickResume(); }},
+        {"Resume Button", "RESUME", kit::ButtonStyle::Primary,
+         kit::CallOn(pause, &UIPauseMenu::OnClickResume)},
         {"Pause Settings Button", "SETTINGS", kit::ButtonStyle::Secondary,
-         [&pause] { pause.OnClickSettings(); }},
-        {"Quit Button", "QUIT GAME", kit::ButtonStyle::Secondary, [&pause] { pause.OnClickQuit(); }},
+         kit::CallOn(pause, &UIPauseMenu::OnClickSettings)},
+        {"Quit Button", "QUIT GAME", kit::ButtonStyle::Secondary,
+         kit::CallOn(pause, &UIPauseMenu::OnClickQuit)},
     };
     float y = -196;
     for (const Entry& e : entries) {

@@ -403,18 +403,4 @@ Sprite ShineSprite() {
     });
 }
 
-Sprite CloudSprite() {
-    return CachedPicture("Cloud", 128, [](art::Painter& p) {
-        p.Layer(
-            [](Vec2 q) {
-                float d = art::Circle(q, {0.35f, 0.45f}, 0.2f);
-                d = std::min(d, art::Circle(q, {0.55f, 0.55f}, 0.24f));
-                d = std::min(d, art::Circle(q, {0.72f, 0.43f}, 0.17f));
-                d = std::min(d, art::RoundedBox(q, {0.52f, 0.36f}, {0.3f, 0.08f}, 0.08f));
-                return d;
-            },
-            Color(1, 1, 1, 1));
-    });
-}
-
 }  // namespace game::kit

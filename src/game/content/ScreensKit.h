@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UiTypes.h"
 #include "game/ui/UIPanel.h"
@@ -26,6 +27,15 @@ class ToggleButton;
 // Builders for the game's screens, in the look of UiTheme: every screen and panel is assembled from
 // these, so buttons press, panels dim what is behind and labels read the same everywhere.
 namespace kit {
+
+// A handler that calls `method` on `target` while the target lives and does nothing after: widgets
+// can outlive the screen component they report to.
+template <class T, class... Args>
+std::function<void(Args...)> CallOn(T& target, void (T::*method)(Args...)) {
+    return [ref = engine::Ref<T>(target), method](Args... args) {
+        if (T* live = ref.Get()) (live->*method)(args...);
+    };
+}
 
 // A screen canvas that scales with the window (1920x1080 reference).
 engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder);
@@ -74,7 +84,6 @@ engine::ui::Sprite StarSprite();
 engine::ui::Sprite BurgerSprite();
 engine::ui::Sprite FriesSprite();
 engine::ui::Sprite ShineSprite();
-engine::ui::Sprite CloudSprite();
 
 }  // namespace kit
 }  // namespace game

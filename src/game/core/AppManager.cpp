@@ -9,7 +9,7 @@
 namespace game {
 
 void AppManager::Init() {
-    engine::DontDestroyOnLoad(Owner());
+    engine::KeepAcrossScenes(Owner());
 }
 
 // The device services start in this order: review prompt, haptics, notifications.
@@ -18,7 +18,8 @@ void AppManager::OnFirstFrame() {
     HapticManager::Initialize();
     NotificationManager::Initialize();
 
-    if (engine::Application::Platform() == "IPhonePlayer") engine::Application::SetTargetFrameRate(60);
+    if (engine::Application::Platform() == engine::DevicePlatform::IPhone)
+        engine::Application::SetTargetFrameRate(60);
 
     BootManager::ContinueToGameScene();
 }

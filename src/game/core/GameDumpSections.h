@@ -7,7 +7,7 @@ class Engine;
 
 namespace game {
 
-// The frame's state-dump sections: gameState, currency, energy, levelIndex, levelExp,
+// The game state's dump sections: gameState, currency, energy, levelIndex, levelExp,
 // tutorialCompleted, sound, vibration and catalogue.
 void RegisterGameDumpSections(engine::Engine& engine);
 

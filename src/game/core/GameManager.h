@@ -16,8 +16,6 @@ class LevelManager;
 class CameraManager;
 class ObjectPoolingManager;
 class LevelExpManager;
-class ExpandsManager;
-class CustomersManager;
 class VirtualCamera;
 
 enum class GameState : std::int32_t { Loading = 0, Ready = 1, Gameplay = 2, Complete = 3, Fail = 4 };
@@ -41,10 +39,8 @@ public:
     engine::Ref<LevelExpManager> levelExpManager;
 
     // Scene configuration.
-    engine::Ref<ExpandsManager> expandsManager;
     engine::Ref<VirtualCamera> additionalVirtualCamera;
-    bool isMobile = true;  // touch scheme; false: keyboard and mouse
-    engine::Ref<CustomersManager> customersManager;
+    bool isMobile = true;                                           // touch scheme; false: keyboard and mouse
     std::vector<engine::Ref<engine::Component>> desktopBehaviours;  // enabled only when !isMobile
 
     game::GameState GameState() const { return _gameState; }

@@ -47,7 +47,6 @@ public:
 
     // Seconds spent reading the four record folders (the boot benchmark reports it).
     double LoadSeconds() const { return _loadSeconds; }
-    bool IsLoaded() const { return _loaded; }
 
     // Single-record readers, exposed for tests. Reference members are left for the caller to link.
     static void ReadProduct(const engine::Json& json, ProductData& out);

@@ -14,7 +14,6 @@ class NavObstacle;
 namespace game {
 
 class FurnitureData;
-class TargetDetectionArea;
 
 // A piece of furniture in the level. Its save identity comes from the level controller; where it
 // stands and how it is turned are kept in the preference store.
@@ -24,7 +23,6 @@ public:
     engine::Vec3 defaultScale{1.0f};     // the size it grows to when it leaves its pack
     engine::Vec3 placementOffset{0.0f};  // added to the placement point while placing
     engine::Vec3 rotationAxis{0.0f, 1.0f, 0.0f};
-    engine::Ref<TargetDetectionArea> placementDetectionArea;
     float currentRotationValue = 0.0f;  // degrees about rotationAxis
     // Switched off while the piece is being placed.
     std::vector<engine::Ref<engine::Collider>> colliders;
@@ -34,7 +32,6 @@ public:
     const engine::Vec3& DefaultScale() const { return defaultScale; }
     const engine::Vec3& PlacementOffset() const { return placementOffset; }
     const engine::Vec3& RotationAxis() const { return rotationAxis; }
-    TargetDetectionArea* PlacementDetectionArea() const { return placementDetectionArea.Get(); }
     float CurrentRotationValue() const { return currentRotationValue; }
     void SetCurrentRotationValue(float value) { currentRotationValue = value; }
     const std::string& Id() const { return _id; }

@@ -17,9 +17,8 @@ bool MobilePlayerInputManager::InTurnArea(engine::Vec2 p, float w, float h) {
 }
 
 void MobilePlayerInputManager::OnFirstFrame() {
-    _movementJoystick = FindMovementJoystick();
-    _joystickComponent = dynamic_cast<engine::Component*>(_movementJoystick);
-    if (!_movementJoystick) engine::Log::Warning("No movement joystick on the gameplay screen", Name());
+    _movementJoystick = JoystickRef(FindMovementJoystick());
+    if (!_movementJoystick.Get()) engine::Log::Warning("No movement joystick on the gameplay screen", Name());
 
     TouchManager* touch = nullptr;
     if (GameManager* manager = GameManager::Instance()) touch = manager->touchManager.Get();
@@ -43,10 +42,10 @@ void MobilePlayerInputManager::OnDestroy() {
 }
 
 void MobilePlayerInputManager::Update() {
-    if (!_joystickComponent) _movementJoystick = nullptr;
-    if (!_movementJoystick) return;
-    VerticalInput = _movementJoystick->Vertical() * movementInputMultiplier;
-    HorizontalInput = _movementJoystick->Horizontal() * movementInputMultiplier;
+    MovementJoystick* joystick = _movementJoystick.Get();
+    if (!joystick) return;
+    VerticalInput = joystick->Vertical() * movementInputMultiplier;
+    HorizontalInput = joystick->Horizontal() * movementInputMultiplier;
 }
 
 void MobilePlayerInputManager::OnTouchBeginOverUI(engine::Vec2 screenPosition) {

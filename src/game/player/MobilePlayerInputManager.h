@@ -3,11 +3,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "game/player/MovementJoystick.h"
 
 namespace game {
 
 class Player;
-class MovementJoystick;
 class TouchManager;
 
 // Touch: the on-screen joystick walks, a finger dragged in the turn area looks, the interact button
@@ -34,7 +34,7 @@ public:
     bool IsInteractPerforming() const { return _isInteractPerforming; }
     bool IsTouched() const { return _isTouched; }
     bool IsTouchedOnTurnArea() const { return _isTouchedOnTurnArea; }
-    MovementJoystick* Joystick() const { return _movementJoystick; }
+    MovementJoystick* Joystick() const { return _movementJoystick.Get(); }
 
     // The interaction manager's ResetInteract(false) listens here; raised when any finger goes up.
     engine::Event<> OnInteractReset;
@@ -45,8 +45,7 @@ public:
     void OnDestroy() override;
 
 private:
-    MovementJoystick* _movementJoystick = nullptr;
-    engine::Ref<engine::Component> _joystickComponent;  // keeps _movementJoystick checkable
+    JoystickRef _movementJoystick;
     bool _isTouched = false;
     bool _isTouchedOnTurnArea = false;
     bool _isInteractPerforming = false;

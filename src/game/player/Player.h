@@ -11,11 +11,6 @@ class Transform;
 
 namespace game {
 
-class PlayerInterarctionManager;
-class PlayerObjectHoldManager;
-class PlayerProductsPackManager;
-class PlayerFurniturePackManager;
-class PlayerFurniturePlacementManager;
 class DesktopPlayerInputManager;
 class MobilePlayerInputManager;
 
@@ -23,12 +18,6 @@ class MobilePlayerInputManager;
 // schemes feed the same four input values, read from the scheme chosen by the game manager.
 class Player : public Character {
 public:
-    // Action managers (scene configuration; set once those systems exist).
-    engine::Ref<game::PlayerInterarctionManager> PlayerInterarctionManager;
-    engine::Ref<game::PlayerObjectHoldManager> PlayerObjectHoldManager;
-    engine::Ref<game::PlayerProductsPackManager> PlayerProductsPackManager;
-    engine::Ref<game::PlayerFurniturePackManager> PlayerFurniturePackManager;
-    engine::Ref<game::PlayerFurniturePlacementManager> PlayerFurniturePlacementManager;
     engine::Ref<engine::SceneObject> cameraForwardPoint;
     engine::Ref<DesktopPlayerInputManager> desktopPlayerInputManager;
     engine::Ref<MobilePlayerInputManager> mobilePlayerInputManager;

@@ -26,16 +26,15 @@ PlayerMovement* PlayerMovement::Initialize(PlayerController* controller) {
 }
 
 void PlayerMovement::OnFirstFrame() {
-    _joystick = FindMovementJoystick();
-    _joystickComponent = dynamic_cast<engine::Component*>(_joystick);
+    _joystick = JoystickRef(FindMovementJoystick());
 }
 
 void PlayerMovement::Update() {
     GameManager* manager = GameManager::ExistingInstance();
     if (!manager || manager->GameState() != GameState::Gameplay) return;
-    if (!_joystickComponent) _joystick = nullptr;
-    if (!_joystick) return;
-    MoveStep(_joystick->Direction(), engine::Time::DeltaTime());
+    MovementJoystick* joystick = _joystick.Get();
+    if (!joystick) return;
+    MoveStep(joystick->Direction(), engine::Time::DeltaTime());
 }
 
 engine::Vec3 PlayerMovement::MoveDirection(engine::Vec2 d) const {

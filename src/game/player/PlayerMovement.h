@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "game/player/MovementJoystick.h"
 
 namespace engine {
 class NavAgent;
@@ -11,7 +12,6 @@ class SceneObject;
 namespace game {
 
 class PlayerController;
-class MovementJoystick;
 
 // Walks the joystick body along the joystick's direction, over the navigation mesh when the body has
 // an agent, and turns it towards where it goes. Moves only during Gameplay.
@@ -35,8 +35,7 @@ public:
 private:
     engine::Ref<PlayerController> _playerController;
     engine::Ref<engine::NavAgent> _agent;
-    MovementJoystick* _joystick = nullptr;
-    engine::Ref<engine::Component> _joystickComponent;
+    JoystickRef _joystick;
     engine::Ref<engine::SceneObject> _cameraTransform;
 };
 

@@ -6,15 +6,10 @@
 
 namespace game {
 
-class CashierGameplayManager;
-
 // The queue at the cashier desk. When someone leaves, everyone still in it walks on to their new
 // place ("InteractWithCashierLineBehaviour" is started again on each, front to back).
 class CashierLine : public CharacterLine {
 public:
-    engine::Ref<CashierGameplayManager> cashierGameplayManager;
-    CashierGameplayManager* GetCashierGameplayManager() const { return cashierGameplayManager.Get(); }
-
     // The cashier's side of the line: whether the player is at the desk, and the desk screen's
     // no-more-customer notice. Set by the cashier when it is built; without it both are skipped.
     std::function<bool()> isPlayerInCashierMode;

@@ -6,16 +6,11 @@
 
 namespace game {
 
-class ServiceSpot;
-
 // The queue of paid customers waiting for their tray beside the service counter. Every change
 // saves the service spot's waiting orders; when someone leaves, everyone still in it walks on
 // ("InteractWithServiceLineBehaviour" is started again on each, front to back).
 class ServiceLine : public CharacterLine {
 public:
-    engine::Ref<ServiceSpot> serviceSpot;
-    ServiceSpot* GetServiceSpot() const { return serviceSpot.Get(); }
-
     // Saves the service spot; set by the spot when it is built, skipped without it.
     std::function<void()> saveServiceSpot;
 

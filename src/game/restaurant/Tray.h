@@ -8,7 +8,6 @@
 namespace game {
 
 class CustomerOrderData;
-class ServiceTrash;
 
 // `Service`: one tray on the service counter, showing the products of one menu; once eaten it turns
 // into table trash.
@@ -16,7 +15,6 @@ class Service : public engine::Component {
 public:
     // One point per product type, indexed by the ProductTypes value.
     std::vector<engine::Ref<engine::SceneObject>> productPoints;
-    engine::Ref<ServiceTrash> serviceTrash;  // kept hidden inside the tray until it is eaten
 
     CustomerOrderData* OrderData() const { return _orderData; }
     void SetOrderData(CustomerOrderData* order) { _orderData = order; }

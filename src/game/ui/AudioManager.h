@@ -53,8 +53,6 @@ public:
 
     engine::AudioSource* StandardSource() const { return _standard.Get(); }
     engine::AudioSource* IncreasingSource() const { return _increasing.Get(); }
-    engine::AudioMixerGroup* MusicGroup() const { return _musicGroup.get(); }
-    engine::AudioMixerGroup* SoundGroup() const { return _soundGroup.get(); }
     bool IsSoundMixerSet() const { return _isSoundMixerSet; }
 
     void AfterUpdate() override;

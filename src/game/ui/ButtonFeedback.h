@@ -24,7 +24,6 @@ public:
     bool hasHaptic = true;
 
     bool IsPointerDown() const { return _isPointerDown; }
-    engine::Vec3 StartSize() const { return _startSize; }
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -48,7 +48,6 @@ public:
 
     VirtualCamera* ActiveVirtualCamera() const { return _activeVirtualCamera.Get(); }
     VirtualCamera* ActiveTargetCamera() const { return _activeTargetCamera.Get(); }
-    bool IsPlayingShot() const { return _activeTransition.has_value(); }
     std::size_t QueuedShots() const { return _transitions.size(); }
     // The main camera object (the brain's).
     engine::SceneObject* MainCameraObject() const;

@@ -30,12 +30,15 @@ void HapticManager::GenerateHapticWithInterval(PresetType preset, float interval
     engine::Haptics* haptics = engine::Haptics::Find();
     if (!haptics || !haptics->HapticsActive()) return;
     const double now = engine::Time::GameTime();
-    // Game time starts again at zero in a new run of the engine.
-    if (now < _lastHapticTime) _lastHapticTime = 0.0;
     // Frame times add up with rounding: an interval reached to within a microsecond counts as reached.
-    if (now + 1e-6 < _lastHapticTime + interval) return;
-    _lastHapticTime = now;
+    if (now + 1e-6 < haptics->LastSpacedTime() + interval) return;
+    haptics->SetLastSpacedTime(now);
     haptics->PlayPreset(preset);
+}
+
+double HapticManager::LastHapticTime() {
+    const engine::Haptics* haptics = engine::Haptics::Find();
+    return haptics ? haptics->LastSpacedTime() : 0.0;
 }
 
 }  // namespace game

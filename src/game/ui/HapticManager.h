@@ -19,10 +19,7 @@ public:
     static void GenerateHapticWithInterval(PresetType preset, float interval);
 
     // Seconds of game time when the last spaced haptic played.
-    static double LastHapticTime() { return _lastHapticTime; }
-
-private:
-    static inline double _lastHapticTime = 0.0;
+    static double LastHapticTime();
 };
 
 }  // namespace game

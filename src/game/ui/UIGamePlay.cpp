@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIPauseMenu.h"
 #include "game/ui/UISettings.h"
 
 namespace game {
@@ -25,11 +24,6 @@ void UIGamePlay::OnEnable() {
 
 void UIGamePlay::OnClickSettings() {
     if (UIManager* ui = UIManager::ExistingInstance()) ui->OpenSettings();
-}
-
-void UIGamePlay::OnClickPause() {
-    if (UIManager* ui = UIManager::ExistingInstance())
-        if (UIPauseMenu* pause = ui->pauseMenu.Get()) pause->Open();
 }
 
 }  // namespace game

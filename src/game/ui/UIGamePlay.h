@@ -32,7 +32,6 @@ public:
 
     void OnEnable() override;
     void OnClickSettings();
-    void OnClickPause();
 
     // Whether the game runs the touch scheme (the game manager's isMobile).
     static bool IsTouchScheme();

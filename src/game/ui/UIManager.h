@@ -16,18 +16,10 @@ class UIOverlay;
 class UIFlyingCurrency;
 class UISettings;
 class UIPauseMenu;
-class InteractionUIManager;
-class HoldUIManager;
-class ProductsPackUIManager;
-class FurniturePackUIManager;
-class LaptopUIManager;
-class FurniturePlacementUIManager;
-class CustomerOrderPriceSetUIManager;
-class MessageBubbleInfoLabel;
 
 // The holder of every screen and panel of the game scene. It switches the three top-level screens
 // (main menu, gameplay, level end) as the game state changes; other parts reach their panels through
-// it. Panels of parts still to come stay empty until those parts exist.
+// it.
 class UIManager : public MonoSingleton<UIManager> {
 public:
     engine::Ref<game::UIMainMenu> mainMenu;
@@ -35,17 +27,8 @@ public:
     engine::Ref<game::UILevelEnd> levelEnd;
     engine::Ref<game::UIOverlay> overlay;
     engine::Ref<game::UIFlyingCurrency> flyingCurrency;
-    engine::Ref<game::InteractionUIManager> InteractionUIManager;
-    engine::Ref<game::HoldUIManager> HoldUIManager;
-    engine::Ref<game::ProductsPackUIManager> ProductsPackUIManager;
-    engine::Ref<game::FurniturePackUIManager> FurniturePackUIManager;
-    engine::Ref<game::LaptopUIManager> LaptopUIManager;
-    engine::Ref<game::FurniturePlacementUIManager> PlacementUIManager;
-    engine::Ref<game::CustomerOrderPriceSetUIManager> CustomerOrderPriceSetUIManager;
     engine::Ref<engine::ui::CanvasGroup> MainCanvasGroup;
     engine::Ref<engine::SceneObject> trashInfoObject;
-    engine::Ref<game::MessageBubbleInfoLabel> kitchenInfoLabel;
-    engine::Ref<game::MessageBubbleInfoLabel> customerNoTableInfoLabel;
     engine::Ref<engine::SceneObject> MessageBubbleInfoLabelsScrollViewObject;
 
     // The settings panel and the pause menu, opened from the gameplay screen and by Escape.
@@ -57,8 +40,6 @@ public:
     void OnGameStateChanged();
 
     engine::SceneObject* TrashInfoObject() const { return trashInfoObject.Get(); }
-    game::MessageBubbleInfoLabel* KitchenInfoLabel() const { return kitchenInfoLabel.Get(); }
-    game::MessageBubbleInfoLabel* CustomerNoTableInfoLabel() const { return customerNoTableInfoLabel.Get(); }
 
     void OpenSettings();
 

@@ -190,7 +190,7 @@ TEST_F(SceneObjectTest, FindAllCoversObjectsThatSurviveSceneLoads) {
     E().LoadSceneNow("A");
     SceneObject& keeper = E().CreateObject("keeper");
     keeper.AddComponent<Marker>(9);
-    DontDestroyOnLoad(keeper);
+    KeepAcrossScenes(keeper);
     Ref<SceneObject> keeperRef(keeper);
     E().LoadSceneNow("B");
     EXPECT_TRUE(keeperRef);

@@ -15,6 +15,7 @@
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/persistence/RawSqlite.h"
 #include "engine/persistence/TempFolder.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -263,23 +264,24 @@ TEST(SqlitePreferenceStore, FolderAtThePathIsMovedAsideWithItsContents) {
 }
 
 TEST(SqlitePreferenceStore, UnreadableFileIsMovedAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file; the folder case covers this";
-    TempFolder folder;
-    const fs::path file = folder / "prefs.sqlite";
-    {
-        auto store = OpenSqlitePreferenceStore(file);
-        store->SetInt("old", 1);
-    }
-    const std::string bytes = ReadBytes(file);
-    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    testing_support::AsUnprivilegedUser([] {
+        TempFolder folder;
+        const fs::path file = folder / "prefs.sqlite";
+        {
+            auto store = OpenSqlitePreferenceStore(file);
+            store->SetInt("old", 1);
+        }
+        const std::string bytes = ReadBytes(file);
+        ASSERT_EQ(chmod(file.c_str(), 0), 0);
 
-    LogCapture log;
-    ExpectWorkingFileStore(file);
-    const auto moved = MovedAside(file);
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
-    ASSERT_EQ(chmod(moved.front().c_str(), 0600), 0);
-    EXPECT_TRUE(SameBytes(ReadBytes(moved.front()), bytes));
+        LogCapture log;
+        ExpectWorkingFileStore(file);
+        const auto moved = MovedAside(file);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+        ASSERT_EQ(chmod(moved.front().c_str(), 0600), 0);
+        EXPECT_TRUE(SameBytes(ReadBytes(moved.front()), bytes));
+    });
 }
 
 TEST(SqlitePreferenceStore, StaleWriteAheadLogGoesAsideWithItsFile) {
@@ -485,32 +487,33 @@ void PrintTo(const ReadOnlyCase& c, std::ostream* out) {
 class ReadOnlyPreferenceFileTest : public testing::TestWithParam<ReadOnlyCase> {};
 
 TEST_P(ReadOnlyPreferenceFileTest, LoadsAndRefusesWritesWithoutCrashing) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write read-only files; the lock and full-disk cases cover this";
-    TempFolder folder;
-    const fs::path dir = folder / "data";
-    const fs::path file = dir / "prefs.sqlite";
-    OpenSqlitePreferenceStore(file)->SetInt("saved", 3);
-    const std::string bytes = ReadBytes(file);
-    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    if (GetParam().folderReadOnly) {
-        ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-    }
+    const bool folderReadOnly = GetParam().folderReadOnly;
+    testing_support::AsUnprivilegedUser([folderReadOnly] {
+        TempFolder folder;
+        const fs::path dir = folder / "data";
+        const fs::path file = dir / "prefs.sqlite";
+        OpenSqlitePreferenceStore(file)->SetInt("saved", 3);
+        const std::string bytes = ReadBytes(file);
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+        if (folderReadOnly) {
+            ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+        }
 
-    LogCapture log;
-    {
-        auto store = OpenSqlitePreferenceStore(file);
-        EXPECT_EQ(store->GetInt("saved"), 3);
-        store->SetInt("saved", 4);
-        store->SetString("new", "n");
-        store->Flush();
-        EXPECT_EQ(store->GetInt("saved"), 4);
-        EXPECT_EQ(store->GetString("new"), "n");
-        EXPECT_TRUE(log.Contains("will not be saved"));
-    }
-    chmod(dir.c_str(), 0755);
-    EXPECT_TRUE(MovedAside(file).empty());
-    EXPECT_TRUE(SameBytes(ReadBytes(file), bytes));
+        LogCapture log;
+        {
+            auto store = OpenSqlitePreferenceStore(file);
+            EXPECT_EQ(store->GetInt("saved"), 3);
+            store->SetInt("saved", 4);
+            store->SetString("new", "n");
+            store->Flush();
+            EXPECT_EQ(store->GetInt("saved"), 4);
+            EXPECT_EQ(store->GetString("new"), "n");
+            EXPECT_TRUE(log.Contains("will not be saved"));
+        }
+        chmod(dir.c_str(), 0755);
+        EXPECT_TRUE(MovedAside(file).empty());
+        EXPECT_TRUE(SameBytes(ReadBytes(file), bytes));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Permissions, ReadOnlyPreferenceFileTest,

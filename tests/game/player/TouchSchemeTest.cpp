@@ -35,6 +35,15 @@ TEST_F(TouchSchemeTest, TheTouchComponentsAreOnAndTheDesktopOnesOff) {
     EXPECT_EQ(mobile->Joystick(), joystick);
 }
 
+TEST_F(TouchSchemeTest, ADestroyedJoystickIsLetGo) {
+    joystick->value = {0, 1};
+    Frames(1);
+    EXPECT_NE(mobile->VerticalInput, 0.0f);
+    engine::DestroyNow(&joystick->Owner());
+    EXPECT_EQ(mobile->Joystick(), nullptr);
+    Frames(2);  // the input and the movement read no joystick, and do not crash
+}
+
 TEST(TurnArea, Bounds) {
     struct Case {
         Vec2 at;

@@ -46,6 +46,20 @@ TEST_F(HapticManagerTest, SpacedHapticsKeepTheirInterval) {
     EXPECT_EQ(Played(), 2u);
 }
 
+TEST_F(HapticManagerTest, EachEngineSpacesItsOwnHaptics) {
+    RunFor(1.0);
+    HapticManager::GenerateHapticWithInterval(Preset::Selection, 0.5f);
+    EXPECT_EQ(Played(), 1u);
+    // A new run: its clock starts at zero, and 1.2 s in is well past its own (first) interval.
+    _engine.reset();
+    _engine = std::make_unique<engine::Engine>();
+    engine::Haptics& fresh = E().AddService(std::make_unique<engine::Haptics>());
+    RunFor(1.2);
+    HapticManager::GenerateHapticWithInterval(Preset::Selection, 0.5f);
+    EXPECT_EQ(fresh.History().size(), 1u);
+    EXPECT_NEAR(HapticManager::LastHapticTime(), 1.2, 1e-3);
+}
+
 TEST_F(HapticManagerTest, TheGameManagerAppliesTheSavedVibrationSetting) {
     DataManager::SetVibration(false);
     E().CreateObject("Game Manager").AddComponent<GameManager>();

@@ -183,6 +183,18 @@ TEST_F(ScreensTest, EscapePausesTheGameAndOpensSettingsOverThePauseMenu) {
     EXPECT_FALSE(pause.IsOpen());
 }
 
+TEST_F(ScreensTest, ButtonsOfADestroyedScreenDoNothing) {
+    Load(true);
+    ui->OpenSettings();
+    engine::SceneObject& panel = ui->settings->Owner();
+    ASSERT_TRUE(panel.IsActiveSelf());
+    engine::DestroyNow(ui->settings.Get());
+    Frames(1);
+    // The close button outlives the screen component it reported to: no call, so nothing closes.
+    Click(Center(*E().FindObject("Close Settings Button")));
+    EXPECT_TRUE(panel.IsActiveSelf());
+}
+
 TEST_F(ScreensTest, GameplayScreenShowsTheTouchControlsOnlyInTheTouchScheme) {
     Load(true);
     game::UIGamePlay& play = *ui->gamePlay;
