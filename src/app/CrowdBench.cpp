@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/navigation/CrowdQuality.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
@@ -36,6 +37,11 @@ struct Run {
     std::vector<double> frameMs;
     std::vector<double> crowdMs;
     double meshBuildMs = 0;
+    engine::CrowdQuality quality;
+    long walks = 0;
+    long earlyWalkEnds = 0;
+    std::size_t stalls = 0;
+    int joined = 0;
     bool ok = false;
 };
 
@@ -100,8 +106,12 @@ Run Measure(const Options& options, int agents, long frames) {
     run.meshBuildMs = nav->LastBuild().milliseconds;
     engine.GetTemplates().Register(kWandererTemplate, BuildWanderer);
 
+    // As many places in the crowd as walkers asked for.
+    nav->settings.maxAgents = std::max(nav->settings.maxAgents, agents + 64);
     engine::SceneObject* centre = engine.FindObject("Customer Wander Center");
     const engine::Vec3 middle = centre ? centre->GetTransform().Position() : engine::Vec3(0);
+    std::vector<engine::NavAgent*> walkers;
+    std::vector<game::RandomlyWalkAroundBehaviour*> wanderers;
     for (int i = 0; i < agents; ++i) {
         engine::Vec3 at = middle;
         game::NavmeshExtensions::RandomPoint(middle, 6.0f, at);
@@ -110,20 +120,43 @@ Run Measure(const Options& options, int agents, long frames) {
         walker->SetName("Walker " + std::to_string(i));
         game::BehaviourManager* manager = walker->Get<game::Character>()->GetBehaviourManager();
         if (auto* wander =
-                manager->GetABehaviour<game::RandomlyWalkAroundBehaviour>("RandomlyWalkAroundBehaviour"))
+                manager->GetABehaviour<game::RandomlyWalkAroundBehaviour>("RandomlyWalkAroundBehaviour")) {
             wander->SetMovementCenterPoint(centre);
+            wanderers.push_back(wander);
+        }
         manager->StartABehaviour("RandomlyWalkAroundBehaviour");
+        walkers.push_back(walker->Get<engine::NavAgent>());
     }
     // Settle: paths found, walks and pauses under way.
     for (int i = 0; i < 180; ++i) game.Step();
 
+    long walksBefore = 0, earlyBefore = 0;
+    for (const auto* w : wanderers) {
+        walksBefore += w->Walks().ended;
+        earlyBefore += w->Walks().slowed;
+    }
+    const std::size_t stallsBefore = nav->ProgressStallCount();
+
     run.frameMs.reserve(static_cast<std::size_t>(frames));
+    std::vector<engine::CrowdQuality::Member> members;
     for (long i = 0; i < frames; ++i) {
         const auto before = Clock::now();
         game.Step();
         run.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
         run.crowdMs.push_back(nav->LastCrowdMilliseconds());
+        members.clear();
+        for (const engine::NavAgent* a : walkers)
+            if (a->IsOnNavMesh()) members.push_back({a->GetTransform().Position(), a->radius});
+        run.quality.AddFrame(members, engine.GetTime().deltaTime);
     }
+    for (const auto* w : wanderers) {
+        run.walks += w->Walks().ended;
+        run.earlyWalkEnds += w->Walks().slowed;
+    }
+    run.walks -= walksBefore;
+    run.earlyWalkEnds -= earlyBefore;
+    run.stalls = nav->ProgressStallCount() - stallsBefore;
+    for (const engine::NavAgent* a : walkers) run.joined += a->IsOnNavMesh() ? 1 : 0;
     run.ok = true;
     return run;
 }
@@ -161,9 +194,16 @@ int RunCrowdBench(const Options& options) {
         "\"baselineMedianFrameMs\":%.4f,\"baselineP95FrameMs\":%.4f,\"agentsMedianMs\":%.4f,\"agentsP95Ms\":%"
         ".4f,"
         "\"crowdMedianMs\":%.4f,\"crowdShare\":%.4f,\"meshBuildMs\":%.2f,\"targetAgentsMs\":%.2f,"
-        "\"targetMeshBuildMs\":100}\n",
+        "\"targetMeshBuildMs\":100,\"agentsOnMesh\":%d,\"overlappingPairsPerFrame\":%.2f,"
+        "\"deepOverlaps\":%ld,\"deepOverlapShare\":%.5f,\"minimumDistance\":%.3f,"
+        "\"longestCloseSeconds\":%.2f,\"walks\":%ld,\"earlyWalkEnds\":%ld,\"earlyWalkEndShare\":%.3f,"
+        "\"watchdogFirings\":%zu}\n",
         agents, frames, median, p95, baseMedian, baseP95, std::max(0.0, median - baseMedian),
-        std::max(0.0, p95 - baseP95), Percentile(crowd.crowdMs, 0.5), share, crowd.meshBuildMs, target);
+        std::max(0.0, p95 - baseP95), Percentile(crowd.crowdMs, 0.5), share, crowd.meshBuildMs, target,
+        crowd.joined, crowd.quality.OverlappingPairsPerFrame(), crowd.quality.DeepOverlaps(),
+        crowd.quality.DeepOverlapShare(), crowd.quality.Frames() ? crowd.quality.MinimumDistance() : 0.0f,
+        crowd.quality.LongestCloseSeconds(), crowd.walks, crowd.earlyWalkEnds,
+        crowd.walks ? double(crowd.earlyWalkEnds) / double(crowd.walks) : 0.0, crowd.stalls);
     return 0;
 }
 

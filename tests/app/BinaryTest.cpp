@@ -74,6 +74,11 @@ TEST_F(BinaryTest, CrowdBenchPutsItsWalkersInTheLevelAndPrintsOneJsonLine) {
     EXPECT_EQ(json["agents"], 4);
     EXPECT_EQ(json["frames"], 60);
     EXPECT_GT(json["meshBuildMs"].get<double>(), 0.0);
+    EXPECT_EQ(json["agentsOnMesh"], 4);
+    for (const char* figure :
+         {"overlappingPairsPerFrame", "deepOverlaps", "deepOverlapShare", "minimumDistance",
+          "longestCloseSeconds", "walks", "earlyWalkEnds", "earlyWalkEndShare", "watchdogFirings"})
+        EXPECT_TRUE(json.contains(figure) && json[figure].is_number()) << figure;
 }
 
 TEST_F(BinaryTest, BadOptionsAreRefusedWithExitCodeTwo) {

@@ -51,8 +51,6 @@ void TestWalker::Build(engine::SceneObject& root) {
     manager.character = &character;
     auto& move = engine::CreateObject("MoveToTargetPointBehaviour", &managerObject)
                      .AddComponent<game::MoveToTargetPointBehaviour>();
-    // The agent halts at the point itself, so arrival is judged at its stopping distance.
-    move.stoppingDistanceDivision = 1.0f;
     move.IsRepeatable = true;
     auto& wander = engine::CreateObject("RandomlyWalkAroundBehaviour", &managerObject)
                        .AddComponent<game::RandomlyWalkAroundBehaviour>();

@@ -22,6 +22,7 @@
 #include "game/content/LevelBuilder.h"
 #include "game/core/LevelController.h"
 #include "game/restaurant/CashierLine.h"
+#include "game/restaurant/ServiceLine.h"
 #include "kit/TestWalker.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +110,9 @@ protected:
         game::BehaviourManager& m = *c.GetBehaviourManager();
         m.allBehaviours.emplace_back(&queue);
         queue.Initialize(m);
+        // As customers do: on its place it takes the place's facing.
+        m.GetABehaviour<game::MoveToTargetPointBehaviour>("MoveToTargetPointBehaviour")
+            ->rotateAfterReachThePosition = true;
         m.StartABehaviour("InteractWithCashierLineBehaviour");
         return c;
     }
@@ -143,6 +147,30 @@ TEST_F(WorldScenarioTest, TheLevelIsInPlayWithItsMeshLinesAndMarkers) {
     for (const char* name : {"Customer Spawn Point", "Customer Leave Point 1", "Customer Leave Point 2",
                              "Customer Wander Center", "Delivery Point"})
         EXPECT_TRUE(OnMesh(Marker(name).GetTransform().Position(), 0.5f)) << name;
+}
+
+TEST_F(WorldScenarioTest, EveryStandingPointOfBothLinesFacesTheLinesFrontAndItsCounter) {
+    ASSERT_NE(Level(), nullptr);
+    struct Case {
+        game::CharacterLine* line;
+        const char* counter;
+    };
+    for (const Case& c : {Case{Level()->CashierLines().front().Get(), "Cashier Desk"},
+                          Case{Level()->ServiceLines().front().Get(), "Service Counter"}}) {
+        ASSERT_NE(c.line, nullptr);
+        const auto& points = c.line->LinePoints();
+        ASSERT_EQ(points.size(), 6u);
+        const engine::Vec3 front = Flat(points[0]->GetTransform().Position());
+        const engine::Vec3 counter = Flat(Marker(c.counter).GetTransform().Position());
+        EXPECT_GT(glm::dot(points[0]->GetTransform().Forward(), glm::normalize(counter - front)), 0.9f)
+            << c.counter << ": the first place faces the counter";
+        for (std::size_t n = 1; n < points.size(); ++n) {
+            const engine::Vec3 at = Flat(points[n]->GetTransform().Position());
+            EXPECT_GT(glm::distance(at, counter), glm::distance(front, counter)) << "away from the counter";
+            EXPECT_GT(glm::dot(points[n]->GetTransform().Forward(), glm::normalize(front - at)), 0.999f)
+                << c.counter << " place " << n << " faces the front of its line";
+        }
+    }
 }
 
 TEST_F(WorldScenarioTest, AWalkerFromTheSpawnPointArrivesAtTheBackOfTheCashierLine) {
@@ -226,6 +254,8 @@ TEST_F(WorldScenarioTest, SixFillTheCashierLineASeventhWandersAndTheyMoveUpWhenT
                           Flat(line.LinePoints()[static_cast<std::size_t>(i)]->GetTransform().Position())),
             0.2f)
             << "customer " << i << " stands at its place";
+        EXPECT_GT(glm::dot(c.GetTransform().Forward(), engine::Vec3(0, 0, 1)), 0.99f)
+            << "customer " << i << " faces the desk";
         EXPECT_EQ(c.Agent()->avoidancePriority, 50 + i);
     }
     game::Character& seventh = *queue[6];

@@ -13,10 +13,17 @@ AnimationWorld* AnimationWorld::Current() {
 }
 
 void AnimationWorld::Advance(float dt, float /*unscaledDt*/) {
-    const auto rigs = _rigs;  // a rig's pose may switch another off
-    for (CharacterRig* rig : rigs)
-        if (std::find(_rigs.begin(), _rigs.end(), rig) != _rigs.end())
-            Engine::SafeCall(*rig, "Advance", [&] { rig->Advance(dt); });
+    // A rig's pose may switch others off (their slots empty until the walk is over) or on (they
+    // join at the end and start next frame).
+    _advancing = true;
+    const std::size_t count = _rigs.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (CharacterRig* rig = _rigs[i]) Engine::SafeCall(*rig, "Advance", [&] { rig->Advance(dt); });
+    _advancing = false;
+    if (_holes > 0) {
+        std::erase(_rigs, nullptr);
+        _holes = 0;
+    }
 }
 
 void AnimationWorld::Add(CharacterRig& rig) {
@@ -24,7 +31,14 @@ void AnimationWorld::Add(CharacterRig& rig) {
 }
 
 void AnimationWorld::Remove(CharacterRig& rig) {
-    std::erase(_rigs, &rig);
+    if (!_advancing) {
+        std::erase(_rigs, &rig);
+        return;
+    }
+    const auto at = std::find(_rigs.begin(), _rigs.end(), &rig);
+    if (at == _rigs.end()) return;
+    *at = nullptr;
+    ++_holes;
 }
 
 }  // namespace engine

@@ -17,10 +17,12 @@ public:
 
     void Add(CharacterRig& rig);
     void Remove(CharacterRig& rig);
-    std::size_t RigCount() const { return _rigs.size(); }
+    std::size_t RigCount() const { return _rigs.size() - _holes; }
 
 private:
     std::vector<CharacterRig*> _rigs;
+    std::size_t _holes = 0;
+    bool _advancing = false;
 };
 
 }  // namespace engine

@@ -17,10 +17,15 @@ NavCrowd* CrowdOf(const NavAgent& agent, int id) {
 }  // namespace
 
 bool NavAgent::SetDestination(const Vec3& destination) {
+    return SetDestination(destination, -1.0f);
+}
+
+bool NavAgent::SetDestination(const Vec3& destination, float stopWithin) {
     _destination = destination;
+    _pendingStopWithin = stopWithin;
     if (NavCrowd* crowd = CrowdOf(*this, _id)) {
         _pendingDestination = false;
-        const bool ok = crowd->SetDestination(_id, destination);
+        const bool ok = crowd->SetDestination(_id, destination, stopWithin);
         if (ok) _destination = crowd->GetState(_id).destination;
         return ok;
     }
@@ -51,6 +56,11 @@ bool NavAgent::HasPath() const {
 bool NavAgent::PathPending() const {
     NavCrowd* crowd = CrowdOf(*this, _id);
     return crowd ? crowd->GetState(_id).pathPending : _pendingDestination;
+}
+
+bool NavAgent::PathReachesDestination() const {
+    NavCrowd* crowd = CrowdOf(*this, _id);
+    return crowd && crowd->PathReachesDestination(_id);
 }
 
 float NavAgent::RemainingDistance() const {

@@ -36,15 +36,22 @@ public:
     float progressWindowSeconds = 8.0f;
     float minimumProgress = 0.5f;
     Event<const NavProgressStall&> OnNoProgress;
+    // How often OnNoProgress was raised, for those who poll.
+    int NoProgressCount() const { return _noProgressCount; }
 
-    // False when there is no mesh near the destination.
+    // False when there is no mesh near the destination. The second form halts within stopWithin of
+    // this destination instead of stoppingDistance (0: on it exactly), for a walker that must get
+    // nearer than its stopping distance; ResetPath or the next plain destination ends it.
     bool SetDestination(const Vec3& destination);
+    bool SetDestination(const Vec3& destination, float stopWithin);
     Vec3 Destination() const;
     void ResetPath();
     bool IsStopped() const { return _stopped; }
     void SetIsStopped(bool stopped);
     bool HasPath() const;
     bool PathPending() const;
+    // False while the path found ends short of the destination (it is not reachable from here).
+    bool PathReachesDestination() const;
     // Along the path; 0 without one, infinite while the path is pending.
     float RemainingDistance() const;
     Vec3 Velocity() const;
@@ -64,9 +71,11 @@ private:
     bool _registered = false;
     // Asked for before the agent was on a mesh.
     bool _pendingDestination = false;
+    float _pendingStopWithin = -1;
     Vec3 _destination{0};
     // Watchdog: the distance left and the target when the current window began.
     bool _watching = false;
+    int _noProgressCount = 0;
     float _watchTime = 0;
     float _watchStartDistance = 0;
     Vec3 _watchTarget{0};

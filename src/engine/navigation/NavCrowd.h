@@ -35,6 +35,8 @@ public:
         // Along the path to its end as far as it is known (the next corners, then straight on),
         // plus the gap from a partial path's end to the destination; as of the last update.
         float distanceToTarget = 0;
+        // Within this of its destination it halts: its stopping distance, or what the destination asked.
+        float haltDistance = 0;
         bool onMesh = false;
         bool hasTarget = false;
         bool pathPending = false;
@@ -50,8 +52,9 @@ public:
     int Add(const Vec3& position, const NavAgentParams& params);
     void Remove(int id);
     void SetParams(int id, const NavAgentParams& params);
-    // False when no mesh lies near the point.
-    bool SetDestination(int id, const Vec3& destination);
+    // False when no mesh lies near the point. With stopWithin at 0 or more the agent halts within
+    // that distance of this destination instead of its stopping distance.
+    bool SetDestination(int id, const Vec3& destination, float stopWithin = -1);
     void ResetPath(int id);
     void SetStopped(int id, bool stopped);
     // Puts the agent at the nearest mesh point; false when there is none near.
@@ -66,10 +69,16 @@ public:
     const State& GetState(int id) const;
     float RemainingDistance(int id);
     bool HasPath(int id) const;
+    // Whether the path found ends at the destination rather than at the nearest reachable point.
+    bool PathReachesDestination(int id) const;
     std::size_t Count() const;
+    // Agents beyond the capacity are not added; places are made as they are needed.
+    void SetCapacity(int maxAgents);
+    int Capacity() const;
+
+    struct Agent;
 
 private:
-    struct Agent;
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

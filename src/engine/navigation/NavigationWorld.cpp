@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -44,7 +45,7 @@ constexpr float kWatchArrivedSlack = 0.05f;
 bool NavigationWorld::WatchProgress(NavAgent& a, float dt) {
     const NavCrowd::State& s = _crowd->GetState(a._id);
     const bool walking = s.hasTarget && !s.stopped && a.progressWindowSeconds > 0;
-    const bool arrived = s.distanceToTarget <= std::max(a.stoppingDistance, 0.02f) + kWatchArrivedSlack;
+    const bool arrived = s.distanceToTarget <= s.haltDistance + kWatchArrivedSlack;
     if (!walking || arrived) {
         // Waiting for a path keeps the window; anything else ends it.
         if (!s.pathPending || s.stopped) a._watching = false;
@@ -155,7 +156,7 @@ bool NavigationWorld::Build(const NavGeometry& geometry) {
         a->_registered = true;
         a->_writtenVersion = a->GetTransform().Version();
         _crowd->SetStopped(a->_id, a->_stopped);
-        if (a->_pendingDestination) a->SetDestination(a->_destination);
+        if (a->_pendingDestination) a->SetDestination(a->_destination, a->_pendingStopWithin);
     }
     // The build time is wall time and stays out of the log (LastBuild() has it): a replayed run
     // logs the same lines.
@@ -195,6 +196,7 @@ void NavigationWorld::AddAgent(NavAgent& agent) {
     agent._registered = false;
     if (!_crowd) return;
     const Vec3 pos = agent.GetTransform().Position() - Vec3(0, agent.baseOffset, 0);
+    _crowd->SetCapacity(settings.maxAgents);
     agent._id = _crowd->Add(pos, ParamsOf(agent));
     if (agent._id < 0) {
         Log::Warning("Navigation crowd is full; agent left off the mesh", agent.Name());
@@ -203,27 +205,40 @@ void NavigationWorld::AddAgent(NavAgent& agent) {
     agent._registered = true;
     agent._writtenVersion = agent.GetTransform().Version();
     _crowd->SetStopped(agent._id, agent._stopped);
-    if (agent._pendingDestination) agent.SetDestination(agent._destination);
+    if (agent._pendingDestination) agent.SetDestination(agent._destination, agent._pendingStopWithin);
+}
+
+std::size_t NavigationWorld::AgentsOnCrowd() const {
+    return _crowd ? _crowd->Count() : 0;
 }
 
 void NavigationWorld::RemoveAgent(NavAgent& agent) {
-    if (_crowd && agent._id >= 0) _crowd->Remove(agent._id);
+    if (_crowd && agent._id >= 0) {
+        _crowd->Remove(agent._id);
+        _slotFreed = true;
+    }
     agent._id = -1;
     agent._registered = false;
     std::erase(_agents, &agent);
 }
 
 void NavigationWorld::SyncAgents(float dt) {
+    if (_crowd && _crowd->Capacity() != std::max(1, settings.maxAgents)) {
+        _slotFreed |= _crowd->Capacity() < settings.maxAgents;
+        _crowd->SetCapacity(settings.maxAgents);
+    }
+    // Those left off a full crowd try again once there is room.
+    const bool retry = std::exchange(_slotFreed, false);
     for (NavAgent* a : _agents) {
         if (a->_id < 0) {
-            if (_crowd) {
-                // Left off a full crowd earlier: try again.
+            if (_crowd && retry) {
                 const Vec3 pos = a->GetTransform().Position() - Vec3(0, a->baseOffset, 0);
                 a->_id = _crowd->Add(pos, ParamsOf(*a));
                 if (a->_id < 0) continue;
                 a->_registered = true;
+                a->_writtenVersion = a->GetTransform().Version();
                 _crowd->SetStopped(a->_id, a->_stopped);
-                if (a->_pendingDestination) a->SetDestination(a->_destination);
+                if (a->_pendingDestination) a->SetDestination(a->_destination, a->_pendingStopWithin);
             }
             continue;
         }
@@ -372,6 +387,7 @@ void NavigationWorld::Advance(float dt, float /*unscaledDt*/) {
         ++_progressStalls;
         NavAgent* agent = ref.Get();
         if (!agent) continue;
+        ++agent->_noProgressCount;
         Log::Warning("Navigation agent made no progress towards its destination", stall.name);
         agent->OnNoProgress.Raise(stall);
         if ((agent = ref.Get())) OnAgentNoProgress.Raise(*agent, stall);

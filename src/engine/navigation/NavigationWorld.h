@@ -56,6 +56,8 @@ public:
                        std::uint32_t areaMask = NavAllAreas) const;
 
     std::size_t AgentCount() const { return _agents.size(); }
+    // Of those, the agents riding the crowd; the rest wait for a place (settings.maxAgents).
+    std::size_t AgentsOnCrowd() const;
     // Time spent in the last crowd update, and in all of them.
     double LastCrowdMilliseconds() const { return _lastCrowdMs; }
     double TotalCrowdMilliseconds() const { return _totalCrowdMs; }
@@ -92,6 +94,7 @@ private:
     double _lastCrowdMs = 0;
     double _totalCrowdMs = 0;
     std::size_t _progressStalls = 0;
+    bool _slotFreed = false;
 };
 
 // Short forms on the current engine's navigation.

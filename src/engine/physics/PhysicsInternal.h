@@ -141,7 +141,7 @@ inline bool WantTriggers(QueryTriggerInteraction q, bool global) {
 }
 
 inline bool Accept(const Collider* c, LayerMask mask, bool triggers) {
-    if (!c) return false;
+    if (!c || c->blocksOnlyCharacters) return false;
     if (IsTriggerCollider(*c) && !triggers) return false;
     const int layer = c->Owner().Layer();
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;

@@ -337,8 +337,10 @@ void PhysicsWorld::SyncEntry(PhysicsEntry& e) {
             ShapePose(c, p, q);
             e.object->setWorldTransform(MakeTransform(p, q));
             const int group = static_cast<int>(1u << std::clamp(layer, 0, 31));
-            world.addCollisionObject(e.object.get(), group,
-                                     static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]));
+            // A character-only blocker pairs with no body; the character sweep sees it by itself.
+            const int mask =
+                c.blocksOnlyCharacters ? 0 : static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]);
+            world.addCollisionObject(e.object.get(), group, mask);
             e.inWorld = true;
             e.version = t.Version();
         } else if (versionChanged && e.inWorld) {

@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/tween/TweenManager.h"
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/Character.h"
+#include "game/core/MyExtensions.h"
 
 namespace game {
 namespace {
@@ -54,11 +56,28 @@ float MoveToTargetPointBehaviour::ArrivalDistance() const {
     return stoppingDistanceDivision != 0 ? stopping / stoppingDistanceDivision : stopping;
 }
 
-bool MoveToTargetPointBehaviour::IsAwayFromTarget() const {
+void MoveToTargetPointBehaviour::ResolveDestination() {
     engine::SceneObject* target = _targetPoint.Get();
-    if (!target) return true;
+    if (!target) return;
+    const engine::Vec3 at = target->GetTransform().Position();
+    if (_resolved && at == _resolvedFrom) return;
+    _resolved = true;
+    _resolvedFrom = at;
+    engine::NavAgent* agent = Agent();
+    if (!agent || !engine::NavigationWorld::Current() || !engine::NavigationWorld::Current()->HasMesh()) {
+        _destination = at;
+        return;
+    }
+    // A point nobody can stand on (off the mesh, under a table) stands for the nearest one that is.
+    const engine::Vec3 onMesh = MyExtensions::SamplePosition(at, agent->areaMask);
+    _destination = {onMesh.x, at.y, onMesh.z};
+}
+
+bool MoveToTargetPointBehaviour::IsAwayFromTarget() {
+    if (!_targetPoint) return true;
+    ResolveDestination();
     engine::Vec3 a = GetTransform().Position();
-    engine::Vec3 b = target->GetTransform().Position();
+    engine::Vec3 b = _destination;
     if (checkDistanceWithoutHeightValue) a.y = b.y = 0;
     return glm::distance(a, b) > ArrivalDistance();
 }
@@ -67,10 +86,13 @@ void MoveToTargetPointBehaviour::RefreshDestination() {
     Character* c = GetCharacter();
     engine::SceneObject* target = _targetPoint.Get();
     if (!c || !c->IsCanMove() || !target) return;
+    ResolveDestination();
     WriteMovementInput(Manager(), 0.8f);
     if (engine::NavAgent* agent = Agent()) {
         agent->SetIsStopped(false);
-        agent->SetDestination(target->GetTransform().Position());
+        // The crowd halts it within the arrival distance, not its stopping distance, so the arrival
+        // test is met when it halts.
+        agent->SetDestination(_destination, ArrivalDistance());
     }
 }
 
@@ -84,7 +106,12 @@ void MoveToTargetPointBehaviour::Turn() {
     if (useDirectionForFinalRotating) {
         engine::Vec3 towards = target->GetTransform().Position() - body.Position();
         towards.y = 0;  // a turn never tips the character over
-        if (glm::length(towards) < 1e-5f) return;
+        if (glm::length(towards) < 1e-5f) {
+            // Standing on the point: no way to face, so the agent steers the facing again.
+            engine::Tweens().Kill(&body);
+            agent->updateRotation = true;
+            return;
+        }
         want = engine::math::LookRotation(towards);
     }
     engine::Tweens().Kill(&body);
@@ -107,6 +134,9 @@ void MoveToTargetPointBehaviour::ResetVariables() {
 void MoveToTargetPointBehaviour::OnStart(const std::any& value) {
     _destinationUpdateSpanTimeLeft = 0;
     _targetPoint = TargetOf(value);
+    _resolved = false;
+    _blocked = false;
+    if (engine::NavAgent* agent = Agent()) _stallsSeen = agent->NoProgressCount();
     if (!_targetPoint)
         engine::Log::Warning("MoveToTargetPointBehaviour started without a target point", Name());
     WriteMovementInput(Manager(), 0);
@@ -134,6 +164,16 @@ void MoveToTargetPointBehaviour::OnUpdate() {
     }
     _isStillAwayFromTarget = IsAwayFromTarget();
     if (_isStillAwayFromTarget) {
+        engine::NavAgent* agent = Agent();
+        if (agent && agent->NoProgressCount() != _stallsSeen) {
+            _stallsSeen = agent->NoProgressCount();
+            if (!_blocked)
+                engine::Log::Warning("MoveToTargetPointBehaviour is blocked on its way",
+                                     GetCharacter() ? GetCharacter()->Name() : Name());
+            _blocked = true;
+            OnBlocked.Raise();
+            if (!_targetPoint) return;
+        }
         if (_destinationUpdateSpanTimeLeft > 0) {
             _destinationUpdateSpanTimeLeft -= engine::Time::DeltaTime();
         } else {

@@ -50,13 +50,15 @@ void RandomlyWalkAroundBehaviour::OnUpdate() {
     engine::NavAgent* agent = Agent();
     const float stopping = agent ? agent->stoppingDistance : 0.0f;
     const float speed = agent ? glm::length(agent->Velocity()) : 0.0f;
-    const bool goesOn = walkTimeLeft > 0 &&
-                        glm::distance(GetTransform().Position(), walkTargetPos) > stopping &&
-                        (walkTime < walkTimeLeft + 0.25f || speed > 0.5f);
-    if (goesOn) {
+    const bool timeLeft = walkTimeLeft > 0;
+    const bool away = glm::distance(GetTransform().Position(), walkTargetPos) > stopping;
+    const bool pacing = walkTime < walkTimeLeft + 0.25f || speed > 0.5f;
+    if (timeLeft && away && pacing) {
         walkTimeLeft -= dt;
         return;
     }
+    ++_walks.ended;
+    if (timeLeft && away) ++_walks.slowed;
     walkTimeLeft = 0;
     GoIdle();
 }
@@ -80,10 +82,10 @@ void RandomlyWalkAroundBehaviour::ChooseNewDestination() {
     agent.SetIsStopped(true);
     walkTimeLeft = walkTime = Draw(walkTimeRange);
     isInIdle = false;
-    // The walk ends on reaching the point it heads for.
-    walkTargetPos = point;
     agent.SetIsStopped(false);
-    agent.SetDestination(point);
+    // The walk ends on reaching the point it heads for: the sampled one, moved onto the areas this
+    // agent may walk when it lies elsewhere.
+    walkTargetPos = agent.SetDestination(point) ? agent.Destination() : point;
     WriteMovementInput(0.8f);
 }
 

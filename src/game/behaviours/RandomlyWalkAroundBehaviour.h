@@ -27,6 +27,14 @@ public:
     engine::Ref<engine::SceneObject> movementCenterPoint;
     engine::Event<> OnNewDestinationUpdated;
 
+    // How the walks so far ended: every one, and those cut short because the character was held
+    // to 0.5 or slower (by the crowd) before its time was up or it was there.
+    struct WalkCounts {
+        long ended = 0;
+        long slowed = 0;
+    };
+    const WalkCounts& Walks() const { return _walks; }
+
     void SetMovementCenterPoint(engine::SceneObject* point) { movementCenterPoint = point; }
     void MultiplierWalkTimeRange(float value) { walkTimeRange *= value; }
 
@@ -39,6 +47,8 @@ private:
     void ChooseNewDestination();
     void GoIdle();
     void WriteMovementInput(float value);
+
+    WalkCounts _walks;
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ struct MyExtensions {
     // The nearest navigation-mesh point within 2.0; the position itself, with the warning
     // "UnReachable Position Created On NavMesh", when there is none. Defined with the navigation helpers.
     static engine::Vec3 SamplePosition(const engine::Vec3& position);
+    // The same on the areas of the mask only (a walker's own areas).
+    static engine::Vec3 SamplePosition(const engine::Vec3& position, std::uint32_t areaMask);
     // Moves the transform onto the navigation mesh the same way; returns it.
     static engine::Transform& SampleTransformPosition(engine::Transform& transform) {
         transform.SetPosition(SamplePosition(transform.Position()));

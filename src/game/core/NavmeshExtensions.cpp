@@ -21,8 +21,12 @@ bool NavmeshExtensions::RandomPoint(const engine::Vec3& center, float range, eng
 }
 
 engine::Vec3 MyExtensions::SamplePosition(const engine::Vec3& position) {
+    return SamplePosition(position, engine::NavAllAreas);
+}
+
+engine::Vec3 MyExtensions::SamplePosition(const engine::Vec3& position, std::uint32_t areaMask) {
     engine::NavMeshHit hit;
-    if (engine::NavMesh::SamplePosition(position, hit, 2.0f, engine::NavAllAreas)) return hit.position;
+    if (engine::NavMesh::SamplePosition(position, hit, 2.0f, areaMask)) return hit.position;
     engine::Log::Warning("UnReachable Position Created On NavMesh");
     return position;
 }

@@ -11,11 +11,16 @@ namespace game {
 void CharacterLine::OnFirstFrame() {
     engine::Transform& line = GetTransform();
     const engine::Vec3 forward = line.Forward();
+    // The world-space forward is used as the local offset, as the points were always laid out, so
+    // they run along the line's rotation applied twice. Everyone faces back along that run, towards
+    // the front of the line: the line's own forward would face a turned line's people sideways.
+    engine::Vec3 run = line.TransformDirection(forward);
+    run.y = 0;
+    const engine::Vec3 facing = glm::length(run) > 1e-6f ? -glm::normalize(run) : -forward;
     for (int n = 0; n < maxCharacterCountInLine; ++n) {
         engine::SceneObject& point = engine::CreateObject("LinePoint - " + std::to_string(n), &Owner());
-        // The world-space forward is used as the local offset, as the points were always laid out.
         point.GetTransform().SetLocalPosition(static_cast<float>(n) * offsetBetweenCharacters * forward);
-        point.GetTransform().SetForward(forward);
+        point.GetTransform().SetForward(facing);
         _linePoints.emplace_back(&point);
     }
 }

@@ -28,7 +28,11 @@ void AudioSourceController::OnEnable() {
 void AudioSourceController::OnDisable() {
     if (_soundListener) DataManager::OnSoundStateChanged.Unsubscribe(_soundListener);
     _soundListener = 0;
-    _fadeRoutine = {};  // routines stop with the object
+    // Routines stop with the object, not with the component: a fade left running would carry on
+    // and hand its faded volume to the next enable as the authored one.
+    if (_fadeRoutine) StopRoutine(_fadeRoutine);
+    _fadeRoutine = {};
+    ++_fadeGeneration;
     if (engine::AudioSource* source = _audioSource.Get()) {
         source->Stop();
         // Back to the authored volume, so that enabling again remembers it and not a faded one.
@@ -39,10 +43,10 @@ void AudioSourceController::OnDisable() {
 void AudioSourceController::OnSoundSettingsChanged(bool isSound) {
     if (!_audioSource || !IsActiveAndEnabled()) return;
     if (_fadeRoutine) StopRoutine(_fadeRoutine);
-    _fadeRoutine = StartRoutine(Fade(isSound ? _defaultVolume : 0.0f));
+    _fadeRoutine = StartRoutine(Fade(isSound ? _defaultVolume : 0.0f, ++_fadeGeneration));
 }
 
-engine::Routine AudioSourceController::Fade(float target) {
+engine::Routine AudioSourceController::Fade(float target, unsigned generation) {
     while (engine::AudioSource* source = _audioSource.Get()) {
         if (std::fabs(source->volume - target) <= FadeTolerance) {
             source->volume = target;
@@ -54,7 +58,8 @@ engine::Routine AudioSourceController::Fade(float target) {
         source->volume +=
             (target - source->volume) * std::clamp(engine::Time::DeltaTime() * FadeSpeed, 0.0f, 1.0f);
     }
-    _fadeRoutine = {};
+    // A newer fade owns the handle by now.
+    if (generation == _fadeGeneration) _fadeRoutine = {};
 }
 
 }  // namespace game

@@ -24,11 +24,12 @@ public:
     bool IsFading() const { return static_cast<bool>(_fadeRoutine); }
 
 private:
-    engine::Routine Fade(float target);
+    engine::Routine Fade(float target, unsigned generation);
 
     engine::Ref<engine::AudioSource> _audioSource;
     float _defaultVolume = 1.0f;
     engine::RoutineHandle _fadeRoutine;
+    unsigned _fadeGeneration = 0;
     engine::ListenerId _soundListener = 0;
 };
 

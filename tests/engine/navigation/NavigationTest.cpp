@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/CrowdQuality.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavObstacle.h"
@@ -228,7 +229,7 @@ TEST_P(RightOfWayTest, HeadOnWalkersDodgeByPriority) {
         EXPECT_LT(keeperSway, 0.01f);
 }
 
-TEST_P(RightOfWayTest, AStandingAgentIsWalkedAroundAndNeverPushed) {
+TEST_P(RightOfWayTest, AStandingAgentWithRoomAroundIsWalkedAround) {
     const auto c = GetParam();
     Room();
     NavAgent& keeper = Agent("keeper", {-3, 0, -5}, c.keeper);
@@ -249,6 +250,91 @@ TEST_P(RightOfWayTest, AStandingAgentIsWalkedAroundAndNeverPushed) {
 INSTANTIATE_TEST_SUITE_P(Priorities, RightOfWayTest,
                          testing::Values(RightOfWayCase{50, 51}, RightOfWayCase{10, 99},
                                          RightOfWayCase{50, 50}, RightOfWayCase{60, 50}));
+
+// A walker whose way is filled by someone standing: with a lower number it nudges them aside and
+// passes; otherwise it is held (and the standing one stays where it is).
+struct NudgeCase {
+    int stander;
+    int walker;
+    bool passes;
+};
+
+class NudgeTest : public NavigationTest, public testing::WithParamInterface<NudgeCase> {};
+
+TEST_P(NudgeTest, AStandingAgentInTheDoorwayIsNudgedOnlyByRightOfWay) {
+    const auto c = GetParam();
+    Room();
+    NavAgent& stander = Agent("stander", {0, 0, 0}, c.stander);
+    NavAgent& walker = Agent("walker", {0, 0, -4}, c.walker);
+    Frames(1);
+    walker.SetDestination({0, 0, 4});
+    float closest = 100;
+    for (int i = 0; i < 60 * 12; ++i) {
+        Frames(1);
+        closest = std::min(
+            closest, glm::distance(stander.GetTransform().Position(), walker.GetTransform().Position()));
+    }
+    const float moved = glm::distance(stander.GetTransform().Position(), Vec3(0, 0, 0));
+    if (c.passes) {
+        EXPECT_NEAR(walker.GetTransform().Position().z, 4, 0.1f);
+        EXPECT_GT(moved, 0.1f) << "nudged aside";
+        EXPECT_GT(closest, 0.5f) << "a nudge, not a walk through";
+    } else {
+        EXPECT_LT(walker.GetTransform().Position().z, 0.0f) << "held in front of the doorway";
+        EXPECT_LT(moved, 0.01f);
+        EXPECT_GT(closest, 0.69f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Priorities, NudgeTest,
+                         testing::Values(NudgeCase{60, 50, true}, NudgeCase{99, 0, true},
+                                         NudgeCase{50, 50, false}, NudgeCase{40, 50, false}));
+
+TEST_F(NavigationTest, AHeapOfAgentsDropsApartWhateverItsSize) {
+    Room();
+    // Sixty dropped into one square metre: each has far more than a handful of others within reach,
+    // and every touching pair is found and moved apart.
+    std::vector<NavAgent*> heap;
+    for (int i = 0; i < 60; ++i) {
+        const float x = -4 + static_cast<float>(i % 8) * 0.12f, z = -5 + static_cast<float>(i / 8) * 0.12f;
+        heap.push_back(&Agent(("heaped " + std::to_string(i)).c_str(), {x, 0, z}));
+    }
+    RunFor(4);
+    CrowdQuality quality;
+    std::vector<CrowdQuality::Member> members;
+    for (const NavAgent* a : heap) members.push_back({a->GetTransform().Position(), a->radius});
+    quality.AddFrame(members, 1.0f / 60);
+    EXPECT_GT(quality.MinimumDistanceShare(), 0.95f) << "closest pair, over the sum of their radii";
+    EXPECT_EQ(quality.OverlappingPairsPerFrame(), 0.0);
+}
+
+TEST_F(NavigationTest, AgentsBeyondTheCrowdsPlacesJoinWhenAPlaceFrees) {
+    _nav->settings.maxAgents = 2;
+    Room();
+    NavAgent& a = Agent("a", {-6, 0, -6});
+    Agent("b", {-4, 0, -6});
+    LogCapture log;
+    NavAgent& late = Agent("late", {-2, 0, -6});
+    EXPECT_TRUE(log.Contains("Navigation crowd is full"));
+    Frames(3);
+    EXPECT_FALSE(late.IsOnNavMesh());
+    EXPECT_EQ(_nav->AgentsOnCrowd(), 2u);
+    EXPECT_EQ(_nav->AgentCount(), 3u);
+    late.SetDestination({-2, 0, -8});
+
+    a.Owner().SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(late.IsOnNavMesh()) << "took the freed place";
+    RunFor(2);
+    EXPECT_NEAR(late.GetTransform().Position().z, -8, 0.1f) << "and the walk asked for meanwhile";
+
+    NavAgent& later = Agent("later", {0, 0, -6});
+    Frames(1);
+    EXPECT_FALSE(later.IsOnNavMesh());
+    _nav->settings.maxAgents = 3;
+    Frames(1);
+    EXPECT_TRUE(later.IsOnNavMesh()) << "more places";
+}
 
 TEST_F(NavigationTest, AgentsAddedBeforeTheMeshJoinItOnceBuilt) {
     NavAgent& early = Agent("early", {-6, 0, -3});
@@ -339,19 +425,24 @@ TEST_F(ProgressWatchdogTest, NeverForAgentsWithoutAPathOrStandingOnPurpose) {
     NavAgent& idle = Agent("idle", {-6, 0, -6});
     NavAgent& held = Agent("held", {-6, 0, -3});
     NavAgent& arrived = Agent("arrived", {6, 0, -8});
+    NavAgent& near = Agent("near enough", {4, 0, -4});
     NavAgent& slow = Agent("slow walker", {-8, 0, -8});
     slow.speed = 0.2f;  // far slower than the default progress, yet progressing
     Heard heard;
-    for (NavAgent* a : {&idle, &held, &arrived, &slow}) Listen(*a, heard);
+    for (NavAgent* a : {&idle, &held, &arrived, &near, &slow}) Listen(*a, heard);
     Frames(1);
     held.SetDestination({6, 0, -3});
     held.SetIsStopped(true);
     arrived.stoppingDistance = 0.5f;
     arrived.SetDestination({6, 0, -8.3f});
+    near.SetDestination({4, 0, -6}, 1.0f);  // halts a metre short, as asked
     slow.SetDestination({8, 0, -8});
     RunFor(30);
     EXPECT_TRUE(heard.stalls.empty());
     EXPECT_TRUE(held.HasPath());
     EXPECT_TRUE(arrived.HasPath());
+    const float short_ = glm::distance(near.GetTransform().Position(), Vec3(4, 0, -6));
+    EXPECT_LE(short_, 1.0f);
+    EXPECT_GT(short_, 0.2f) << "it halted short, braking from its walk";
     EXPECT_GT(slow.GetTransform().Position().x, -3);
 }

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/navigation/NavObstacle.h"
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/MoveToTargetPointBehaviour.h"
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
@@ -100,6 +101,127 @@ INSTANTIATE_TEST_SUITE_P(Distances, ArrivalTest,
                          testing::Values(ArrivalCase{0.29f, 0, true, false},
                                          ArrivalCase{0.31f, 0, true, true}, ArrivalCase{0.2f, 2, true, false},
                                          ArrivalCase{0.2f, 2, false, true}));
+
+// Real walks, with the walker's own default division: the walk ends by the behaviour's arrival
+// test for every stopping distance, the engine default of 0 included.
+struct WalkCase {
+    float stoppingDistance;
+    float division;
+};
+
+class ArrivalWalkTest : public MovementTest, public testing::WithParamInterface<WalkCase> {};
+
+TEST_P(ArrivalWalkTest, AWalkEndsWithinTheArrivalDistance) {
+    const auto w = GetParam();
+    game::Character& c = Walker({-5, 0, -5});
+    c.Agent()->stoppingDistance = w.stoppingDistance;
+    auto& move = Move(c);
+    if (w.division > 0) move.stoppingDistanceDivision = w.division;
+    engine::SceneObject& target = Point({4, 0, -2});
+    Frames(1);
+    c.GetBehaviourManager()->StartABehaviour(move, &target.GetTransform());
+    const double started = E().GetTime().gameTime;
+    while (move.IsStillAwayFromTarget() && E().GetTime().gameTime < started + 15) Frames(1);
+    ASSERT_FALSE(move.IsStillAwayFromTarget()) << "the walk never ended";
+    EXPECT_LT(E().GetTime().gameTime - started, 8.0) << "9.5 units at 2.2 a second, with braking";
+    const float left =
+        glm::distance(Flat(c.GetTransform().Position()), Flat(target.GetTransform().Position()));
+    EXPECT_LE(left, move.ArrivalDistance());
+    EXPECT_FALSE(c.GetBehaviourManager()->IsBehaviourActive("MoveToTargetPointBehaviour"));
+    RunFor(1.5);
+    EXPECT_EQ(MovementInput(c), 0.0f) << "out of the walk pose";
+    EXPECT_LT(glm::length(c.Agent()->Velocity()), 0.01f);
+    EXPECT_FALSE(c.Agent()->HasPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppingDistances, ArrivalWalkTest,
+                         testing::Values(WalkCase{0, 0}, WalkCase{0.15f, 0}, WalkCase{0.5f, 0},
+                                         WalkCase{0.9f, 0}, WalkCase{0.9f, 1}, WalkCase{0.5f, 2},
+                                         WalkCase{2.0f, 3}, WalkCase{0, 1}));
+
+// A target nobody can stand on stands for the nearest point that can be stood on.
+struct UnreachableCase {
+    const char* what;
+    engine::Vec3 point;
+    bool underTable;
+};
+
+class UnreachableTargetTest : public MovementTest, public testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableTargetTest, AWalkToAPointOffTheMeshEndsAtTheNearestMeshPoint) {
+    const auto u = GetParam();
+    if (u.underTable) {
+        engine::SceneObject& table = E().CreateObject("table");
+        table.GetTransform().SetPosition({-6, 0.4f, 4});
+        table.AddComponent<engine::NavObstacle>().size = {2, 0.8f, 2};
+    }
+    game::Character& c = Walker({-5, 0, -5});
+    auto& move = Move(c);
+    engine::SceneObject& target = Point(u.point);
+    Frames(1);
+    c.GetBehaviourManager()->StartABehaviour(move, &target.GetTransform());
+    const double started = E().GetTime().gameTime;
+    while (move.IsStillAwayFromTarget() && E().GetTime().gameTime < started + 15) Frames(1);
+    ASSERT_FALSE(move.IsStillAwayFromTarget()) << u.what;
+    const engine::Vec3 at = c.GetTransform().Position();
+    ASSERT_TRUE(nav->SamplePosition(move.Destination(), 0.1f).has_value()) << "on the mesh";
+    EXPECT_LE(glm::distance(Flat(at), Flat(move.Destination())), move.ArrivalDistance());
+    EXPECT_LT(glm::distance(Flat(at), Flat(u.point)), 1.5f) << "next to the point asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, UnreachableTargetTest,
+                         testing::Values(UnreachableCase{"inside the wall", {3, 0, 6}, false},
+                                         UnreachableCase{"beyond the floor's edge", {0, 0, 15.3f}, false},
+                                         UnreachableCase{"under a table", {-6, 0, 4}, true}));
+
+TEST_F(MovementTest, AWalkShutOutForGoodIsReportedAsBlocked) {
+    // A pen of four benches around the target: inside is mesh, but nobody gets in.
+    auto bench = [&](engine::Vec3 at, engine::Vec3 size) {
+        engine::SceneObject& o = E().CreateObject("bench");
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<engine::NavObstacle>().size = size;
+    };
+    bench({-8, 0.4f, 6}, {4.4f, 0.8f, 0.4f});
+    bench({-8, 0.4f, 10}, {4.4f, 0.8f, 0.4f});
+    bench({-10, 0.4f, 8}, {0.4f, 0.8f, 4.4f});
+    bench({-6, 0.4f, 8}, {0.4f, 0.8f, 4.4f});
+    game::Character& c = Walker({-5, 0, -5});
+    auto& move = Move(c);
+    int blocked = 0;
+    move.OnBlocked.Subscribe([&] { ++blocked; });
+    engine::SceneObject& target = Point({-8, 0, 8});
+    Frames(1);
+    c.GetBehaviourManager()->StartABehaviour(move, &target.GetTransform());
+    RunFor(20);
+    EXPECT_TRUE(move.IsStillAwayFromTarget());
+    EXPECT_TRUE(move.IsBlocked());
+    EXPECT_GE(blocked, 1);
+    EXPECT_FALSE(c.Agent()->PathReachesDestination());
+    EXPECT_GT(glm::distance(Flat(c.GetTransform().Position()), engine::Vec3(-8, 0, 8)), 1.5f);
+
+    c.GetBehaviourManager()->StartABehaviour(move, &Point({0, 0, 0}).GetTransform());
+    EXPECT_FALSE(move.IsBlocked()) << "a new walk starts afresh";
+}
+
+TEST_F(MovementTest, TurningOnThePointItselfHandsRotationBack) {
+    game::Character& c = Walker({0, 0, 0});
+    Frames(2);
+    auto& move = Move(c);
+    move.rotateWhenStartToMovement = true;
+    move.rotateAfterReachThePosition = true;
+    move.useDirectionForFinalRotating = true;
+    engine::SceneObject& target = Point(c.GetTransform().Position());
+    c.GetBehaviourManager()->StartABehaviour(move, &target.GetTransform());
+    EXPECT_TRUE(c.Agent()->updateRotation) << "no direction to face at the start";
+    Frames(1);
+    ASSERT_FALSE(c.GetBehaviourManager()->IsBehaviourActive("MoveToTargetPointBehaviour"));
+    EXPECT_TRUE(c.Agent()->updateRotation) << "nor on arrival";
+    // Whoever walks it next (wandering sets the agent's destination itself) sees it face its way.
+    c.Agent()->SetIsStopped(false);
+    c.Agent()->SetDestination({6, 0, 0});
+    RunFor(1.5);
+    EXPECT_GT(c.GetTransform().Forward().x, 0.95f);
+}
 
 TEST_F(MovementTest, TurnsOnArrivalToTheTargetsFacingAndHandsRotationBack) {
     game::Character& c = Walker({0, 0, 0});

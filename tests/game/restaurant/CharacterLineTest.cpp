@@ -52,7 +52,8 @@ TEST_F(CharacterLineTest, MakesItsStandingPointsOnItsFirstFrame) {
         EXPECT_EQ(point->Name(), "LinePoint - " + std::to_string(n));
         EXPECT_EQ(point->Parent(), &line.Owner());
         EXPECT_LT(glm::distance(point->GetTransform().Position(), engine::Vec3(2, 0, 3 + 1.5f * n)), 1e-4f);
-        EXPECT_LT(glm::distance(point->GetTransform().Forward(), engine::Vec3(0, 0, 1)), 1e-4f);
+        EXPECT_LT(glm::distance(point->GetTransform().Forward(), engine::Vec3(0, 0, -1)), 1e-4f)
+            << "facing the front of the line, point 0";
     }
 }
 
@@ -60,8 +61,10 @@ TEST_F(CharacterLineTest, ATurnedLineUsesItsWorldForwardAsTheLocalOffset) {
     auto& line = MakeLine<game::ServiceLine>({0, 0, 0}, 90);
     engine::SceneObject* point = line.LinePoints()[2].Get();
     EXPECT_LT(glm::distance(point->GetTransform().LocalPosition(), engine::Vec3(3, 0, 0)), 1e-4f);
-    EXPECT_LT(glm::distance(point->GetTransform().Forward(), engine::Vec3(1, 0, 0)), 1e-4f)
-        << "every point faces the way the line faces";
+    EXPECT_LT(glm::distance(point->GetTransform().Position(), engine::Vec3(0, 0, -3)), 1e-4f)
+        << "the quarter turn applied twice: the points run back";
+    EXPECT_LT(glm::distance(point->GetTransform().Forward(), engine::Vec3(0, 0, 1)), 1e-4f)
+        << "and face forward again, towards point 0";
 }
 
 TEST_F(CharacterLineTest, PlacesAreHandedOutFromTheFrontUntilTheLineIsFull) {

@@ -284,6 +284,28 @@ TEST_F(AudioSourceControllerTest, SwitchedOffItStopsListensNoMoreAndKeepsItsAuth
     EXPECT_TRUE(source->IsPlaying());
 }
 
+TEST_F(AudioSourceControllerTest, DisabledMidFadeTheFadeStopsAndTheAuthoredVolumeStays) {
+    auto& controller = Looping(0.8f);
+    engine::AudioSource* source = controller.Source();
+    DataManager::SetSound(false);
+    Frames(3);
+    ASSERT_TRUE(controller.IsFading());
+    controller.SetEnabled(false);  // the component alone; its object stays on
+    EXPECT_FALSE(controller.IsFading());
+    Frames(30);
+    EXPECT_FLOAT_EQ(source->volume, 0.8f) << "nothing fades it further";
+
+    DataManager::SetSound(true);
+    controller.SetEnabled(true);
+    EXPECT_FLOAT_EQ(controller.DefaultVolume(), 0.8f) << "not a faded volume";
+    EXPECT_FLOAT_EQ(source->volume, 0.8f);
+    DataManager::SetSound(false);
+    Frames(2);
+    DataManager::SetSound(true);
+    FadeFrames(controller);
+    EXPECT_FLOAT_EQ(source->volume, 0.8f) << "a later fade still runs to its end";
+}
+
 TEST(SoundContentTest, TheMixerAssetExposesBothVolumes) {
     auto mixer = MasterMixer();
     ASSERT_TRUE(mixer);
