@@ -134,13 +134,6 @@ std::string Check(ScriptCommand& c) {
 
 }  // namespace
 
-const std::vector<std::string>& ScriptVerbs() {
-    static const std::vector<std::string> verbs = {"wait",  "frames",     "key", "hold",  "mouse",
-                                                   "click", "teleport",   "aim", "clock", "dump",
-                                                   "spawn", "screenshot", "quit"};
-    return verbs;
-}
-
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript result;
     std::istringstream in{std::string(text)};
