@@ -7,6 +7,7 @@
 #include "game/content/GameScene.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
+#include "game/content/RestaurantLife.h"
 #include "game/content/UiRegistration.h"
 #include "game/core/GameDumpSections.h"
 
@@ -32,6 +33,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterDeviceServices(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);
+    RegisterRestaurantLife(engine);
 }
 
 void StartGame(engine::Engine& engine) {

@@ -7,6 +7,7 @@
 #include "game/content/GameBoot.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
+#include "game/content/RestaurantLife.h"
 #include "game/content/Screens.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
@@ -50,6 +51,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayer(scene);
     BuildSound(scene);
     BuildScreens(scene);
+    BuildRestaurantLife(scene);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/furniture/Furniture.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
+#include "game/restaurant/Table.h"
 
 namespace game {
 
@@ -22,10 +23,11 @@ LevelController* LevelController::Initialize() {
     _initialized = true;
     const engine::SceneObject& root = Owner();
 
-    // Lines, in hierarchy order. The spot, table, shelf and banner lists fill from the components of
-    // those kinds, which the level does not carry yet.
+    // In hierarchy order. The spot, shelf and banner lists fill from the components of those kinds,
+    // which the level does not carry yet.
     Collect(root, _cashierLines);
     Collect(root, _serviceLines);
+    Collect(root, _tables);
 
     // The level's own pieces are never written to the furniture save.
     _initialFurniture = furniture;
