@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
+#include "engine/services/DebugConsole.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
+#include "game/ui/UIManager.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +147,62 @@ TEST_F(PlayerScenarioTest, WallsAndCountersStopThePlayer) {
     Steps(180);
     Run("key up W");
     EXPECT_GT(Dump("player")["position"][2].get<double>(), -8.0);
+}
+
+// One rule for every screen: while the cursor is free, the mouse does not look and W does not walk; a
+// screen that takes the pointer gives it back locked.
+TEST_F(PlayerScenarioTest, AFreeCursorNeitherLooksNorWalksAndEveryScreenGivesTheLockBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    } cases[] = {
+        {"Left Alt", [&] { Run("key press LeftAlt"); }, [&] { Run("key press LeftAlt"); }},
+        {"the settings panel from the gear",
+         [&] {
+             const auto outcome = Run("click Settings Button");
+             ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << outcome.message;
+         },
+         [&] { Run("click Close Settings Button"); }},
+        {"the pause menu", [&] { Run("key press Escape"); }, [&] { Run("key press Escape"); }},
+        {"the debug console", [&] { Run("key press F1"); }, [&] { Run("key press F1"); }},
+        {"a screen that freezes the player", [&] { Player()->SetIsCanMove(false); },
+         [&] { Player()->SetIsCanMove(true); }},
+    };
+    ASSERT_TRUE(engine::DebugConsole::Find() && engine::DebugConsole::Find()->IsInitialized());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("teleport 0 0 -4");
+        Steps(2);
+        ASSERT_TRUE(Dump("player")["cursorLocked"].get<bool>());
+        c.open();
+        Steps(1);
+        EXPECT_FALSE(Dump("player")["cursorLocked"].get<bool>());
+        const auto before = Dump("player");
+        Run("mouse move 300 120");
+        Run("key down W");
+        Steps(40);
+        Run("key up W");
+        Steps(20);
+        const auto after = Dump("player");
+        EXPECT_NEAR(after["yaw"].get<double>(), before["yaw"].get<double>(), 1e-3);
+        EXPECT_NEAR(after["pitch"].get<double>(), before["pitch"].get<double>(), 1e-3);
+        EXPECT_NEAR(after["position"][2].get<double>(), before["position"][2].get<double>(), 1e-3);
+        c.close();
+        Steps(1);
+        EXPECT_TRUE(Dump("player")["cursorLocked"].get<bool>());
+        Run("mouse move 300 0");
+        Steps(1);
+        const double turned =
+            std::remainder(Dump("player")["yaw"].get<double>() - after["yaw"].get<double>(), 360.0);
+        EXPECT_GT(turned, 10) << "looks again";
+    }
+    // Freed by Left Alt, then a panel opens and closes: the panel gives the cursor back locked.
+    Run("key press LeftAlt");
+    Run("key press Escape");
+    Run("key press Escape");
+    Steps(1);
+    EXPECT_TRUE(Dump("player")["cursorLocked"].get<bool>());
 }
 
 }  // namespace

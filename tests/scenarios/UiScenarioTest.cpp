@@ -113,3 +113,38 @@ TEST_F(UiScenarioTest, ClickSaysWhyItCannotPress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiScenarioTest, TheKeyHintFadesAfterAMinuteOfPlayAndThePauseMenuBringsItBack) {
+    BootToGameplay();
+    auto press = [&](const char* key) {
+        engine::ScriptCommand c;
+        c.verb = "key";
+        c.args = {"press", key};
+        c.text = std::string("key press ") + key;
+        const engine::CommandOutcome outcome = _game->Automation().RunNow(c);
+        ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << outcome.message;
+        Frames(static_cast<int>(outcome.amount));
+        if (outcome.then) outcome.then();
+        Frames(1);
+    };
+    auto hintShown = [&] { return TextOf(Ui(), "Desktop Hint Text") != "<none>"; };
+    EXPECT_TRUE(hintShown());
+    Frames(60 * 55);
+    EXPECT_TRUE(hintShown()) << "still there within the first minute";
+    Frames(60 * 8);
+    EXPECT_FALSE(hintShown()) << "faded after it";
+
+    press("Escape");
+    EXPECT_TRUE(hintShown()) << "back with the pause menu";
+    Frames(60 * 90);
+    EXPECT_TRUE(hintShown()) << "the game stands still while paused, the hint with it";
+    press("Escape");
+    Frames(60 * 55);
+    EXPECT_TRUE(hintShown());
+    Frames(60 * 8);
+    EXPECT_FALSE(hintShown());
+}
+
+}  // namespace

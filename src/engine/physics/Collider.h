@@ -39,6 +39,11 @@ public:
     // Surface values used where rigid bodies touch it.
     float friction = 0.6f;
     float bounciness = 0.0f;
+    // Stops character controllers (of layers that collide with its own) and nothing else: bodies pass
+    // through it and no query sees it. For invisible bounds that keep a walker off a counter or inside
+    // the world without getting in the way of thrown objects or aiming rays. A collider on its own
+    // only, not one of a rigid body.
+    bool blocksOnlyCharacters = false;
 
     virtual ColliderShape Shape() const = 0;
 

@@ -422,8 +422,10 @@ void PhysicsWorld::SyncTransforms() {
                 ShapePose(c, p, q);
                 e.object->setWorldTransform(MakeTransform(p, q));
                 const int group = static_cast<int>(1u << std::clamp(layer, 0, 31));
-                world.addCollisionObject(e.object.get(), group,
-                                         static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]));
+                // A character-only blocker pairs with no body; the character sweep sees it by itself.
+                const int mask =
+                    c.blocksOnlyCharacters ? 0 : static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]);
+                world.addCollisionObject(e.object.get(), group, mask);
                 e.inWorld = true;
                 e.version = t.Version();
             } else if (versionChanged && e.inWorld) {
@@ -666,7 +668,7 @@ bool WantTriggers(QueryTriggerInteraction q, bool global) {
 }
 
 bool Accept(const Collider* c, LayerMask mask, bool triggers) {
-    if (!c) return false;
+    if (!c || c->blocksOnlyCharacters) return false;
     if (IsTriggerCollider(*c) && !triggers) return false;
     const int layer = c->Owner().Layer();
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;

@@ -18,6 +18,7 @@
 #include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
 #include "game/core/DataManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/services/DebugPanelInitializer.h"
 #include "game/services/ReviewManager.h"
 #include "game/ui/AudioManager.h"
@@ -36,6 +37,7 @@ engine::Json AudioDump() {
     engine::Json json = engine::Json::object();
     json["sound"] = DataManager::Sound();
     json["music"] = DataManager::Music();
+    json["musicOn"] = SettingsKeys::MusicOn();
     engine::Json mixer = engine::Json::object();
     if (auto m = MasterMixer())
         for (const auto& name : m->ExposedParameters()) {
@@ -124,13 +126,14 @@ engine::Json ReviewDump() {
     return json;
 }
 
-engine::SceneObject& LoopingSound(engine::Scene& scene, const char* name, const char* clip, float volume) {
+engine::SceneObject& LoopingSound(engine::Scene& scene, const char* name, const char* clip, float volume,
+                                  const char* group) {
     engine::SceneObject& object = scene.CreateObject(name);
     auto& source = object.AddComponent<engine::AudioSource>();
     source.clip = engine::AudioClip::Load(clip);
     source.loop = true;
     source.volume = volume;
-    auto groups = MasterMixer()->FindMatchingGroups("Music");
+    auto groups = MasterMixer()->FindMatchingGroups(group);
     if (!groups.empty()) source.outputAudioMixerGroup = groups.front();
     object.AddComponent<AudioSourceController>();
     return object;
@@ -185,8 +188,9 @@ void BuildSound(engine::Scene& scene) {
     audio.interactAudio = engine::AudioClip::Load("interact");
     audio.coinAudio = engine::AudioClip::Load("coin");
 
-    LoopingSound(scene, "Background Music", "music_loop", kMusicVolume);
-    LoopingSound(scene, "Kitchen Ambience", "kitchen_ambience", kKitchenAmbienceVolume);
+    LoopingSound(scene, "Background Music", "music_loop", kMusicVolume, "Music");
+    // The room's own sound, not music: the music switch leaves it playing.
+    LoopingSound(scene, "Kitchen Ambience", "kitchen_ambience", kKitchenAmbienceVolume, "Sound Effects");
 }
 
 }  // namespace game

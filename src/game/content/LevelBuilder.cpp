@@ -15,6 +15,7 @@
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
+#include "game/core/WorldSafetyNet.h"
 #include "game/furniture/Furniture.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
@@ -24,6 +25,12 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 2> kAreaNames = {"Walkable", "Kitchen"};
+
+// A solid block whose top is below this a player could jump onto: counters, stoves, desks, bins, sills,
+// fences. An invisible blocker above it keeps the player off (a block marked "climbable" has none).
+constexpr float kClimbableBelow = 2.0f;
+// How far above such a block's top its blocker reaches: more than a jump and a body.
+constexpr float kBlockerHeight = 2.5f;
 
 // Reads [x, y, z]; anything else is the fallback, with a warning naming the item.
 engine::Vec3 ReadVec3(const engine::Json& item, std::string_view key, engine::Vec3 fallback,
@@ -113,6 +120,42 @@ public:
             auto& obstacle = o.AddComponent<engine::NavObstacle>();
             obstacle.size = size;
         }
+        const float top = center.y + size.y * 0.5f;
+        if (collider.navigation == engine::NavigationRole::Blocking && top < kClimbableBelow &&
+            !engine::JsonGet<bool>(item, "climbable", false))
+            PlayerBlocker(o, size);
+    }
+
+    // Above the block, the block's own footprint: stops the player's capsule, nothing else.
+    static void PlayerBlocker(engine::SceneObject& block, engine::Vec3 size) {
+        engine::SceneObject& o = engine::CreateObject(block.Name() + " Player Blocker", &block);
+        o.GetTransform().SetLocalPosition({0, size.y * 0.5f + kBlockerHeight * 0.5f, 0});
+        auto& blocker = o.AddComponent<engine::BoxCollider>();
+        blocker.size = {size.x, kBlockerHeight, size.z};
+        blocker.blocksOnlyCharacters = true;
+        blocker.navigation = engine::NavigationRole::Ignored;
+    }
+
+    // The net below the world, returning the player to its point and other bodies to theirs.
+    void SafetyNet(const engine::Json& data) {
+        const auto it = data.find("safetyNet");
+        const engine::Json net = it != data.end() && it->is_object() ? *it : engine::Json::object();
+        if (it != data.end() && !it->is_object())
+            engine::Log::Warning("Level data: \"safetyNet\" is not an object; the defaults are used");
+        auto& component = _root.AddComponent<WorldSafetyNet>();
+        component.catchHeight = engine::JsonGet<float>(net, "height", -10.0f);
+        const auto find = [&](const std::string& name) -> engine::SceneObject* {
+            engine::SceneObject* found = nullptr;
+            _root.ForEachInHierarchy([&](engine::SceneObject& o) {
+                if (!found && o.Name() == name) found = &o;
+            });
+            if (!found)
+                engine::Log::Warning("Level data: safety net point \"" + name +
+                                     "\" is not a marker of the level");
+            return found;
+        };
+        component.playerPoint = find(engine::JsonGet<std::string>(net, "playerPoint", "Player Spawn Point"));
+        component.objectPoint = find(engine::JsonGet<std::string>(net, "objectPoint", "Delivery Point"));
     }
 
     engine::SceneObject& Marker(const engine::Json& item) {
@@ -200,6 +243,7 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
     ForEach(data, "markers", [&](const engine::Json& item) { level.Marker(item); });
     ForEach(data, "lines", [&](const engine::Json& item) { level.Line(item); });
     ForEach(data, "areas", [&](const engine::Json& item) { level.Area(item); });
+    level.SafetyNet(data);
 
     auto findPlace = [&](const std::string& placeName) {
         engine::SceneObject* place = nullptr;

@@ -100,6 +100,7 @@ Material MaterialFor(const std::string& name) {
                 [] { return engine::textures::Stripes(Color::Hex(0xB27A48), Color::Hex(0x9C673A), 4, 64); }),
             0.8f);
     if (name == "trash_green") return Material::Colored(Color::Hex(0x3F8F4F), name);
+    if (name == "fence") return Material::Colored(Color::Hex(0x2F4A3A), name);
 
     static std::set<std::string> warned;
     if (warned.insert(name).second)

@@ -12,6 +12,8 @@
 #include "game/content/PlayerRegistration.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectHoldPoint.h"
+#include "game/core/SettingsKeys.h"
+#include "game/player/DesktopCursorRule.h"
 #include "game/player/DesktopPlayerInputManager.h"
 #include "game/player/MobilePlayerInputManager.h"
 #include "game/player/MovementJoystick.h"
@@ -25,6 +27,7 @@
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerObjectHoldManager.h"
 #include "game/player/PlayerSpawnPlacer.h"
+#include "game/player/PlayerViewSettings.h"
 #include "game/player/TouchManager.h"
 #include "game/products/PlayerProductsPackManager.h"
 #include "game/ui/CameraManager.h"
@@ -41,7 +44,6 @@ constexpr float kDesktopWalkSpeed = 4.5f;
 constexpr float kTouchWalkSpeed = 9.0f;
 constexpr float kTouchJoystickMultiplier = 0.5f;  // full deflection walks 4.5 units per second
 constexpr float kJumpHeight = 0.9f;
-constexpr float kDesktopMouseSensitivity = 90.0f;
 constexpr float kTouchLookSensitivity = 60.0f;
 constexpr engine::Vec3 kHoldPoint{0.0f, -0.52f, 0.8f};  // from the eye
 
@@ -66,7 +68,7 @@ void BuildPlayer(engine::Scene& scene) {
     engine::SceneObject& mainCamera = scene.CreateObject("Main Camera", &directorObject);
     mainCamera.SetTag("MainCamera");
     engine::Camera& camera = mainCamera.AddComponent<engine::Camera>();
-    camera.fieldOfView = 65.0f;
+    camera.fieldOfView = SettingsKeys::kDefaultFieldOfView;
     camera.nearClip = 0.05f;
     camera.farClip = 150.0f;
     mainCamera.AddComponent<engine::CameraBrain>().defaultBlendTime = 0.8f;
@@ -89,11 +91,15 @@ void BuildPlayer(engine::Scene& scene) {
     player.id = "Player";
     player.isPlayer = true;
     playerObject.AddComponent<PlayerSpawnPlacer>();
+    // The desktop pointer rule, before the controllers that ask it.
+    DesktopCursorRule& cursorRule = AddDisabled<DesktopCursorRule>(playerObject);
+    cursorRule.player = &player;
 
     // Ground is everything but the player's own capsule.
     const engine::LayerMask ground = playerLayer >= 0 ? ~(1u << playerLayer) : engine::AllLayers;
 
     std::vector<engine::Ref<engine::Component>> desktop;
+    desktop.push_back(&cursorRule);
     DesktopPlayerInputManager& desktopInput = AddDisabled<DesktopPlayerInputManager>(playerObject);
     desktopInput.player = &player;
     desktop.push_back(&desktopInput);
@@ -134,12 +140,12 @@ void BuildPlayer(engine::Scene& scene) {
     eye.GetTransform().SetLocalPosition({0, kEyeHeight, 0});
     VirtualCamera& firstPerson = eye.AddComponent<VirtualCamera>();
     firstPerson.priority = 10;
-    firstPerson.fieldOfView = 65.0f;
+    firstPerson.fieldOfView = SettingsKeys::kDefaultFieldOfView;
     firstPerson.blendInTime = 0.8f;
     director.defaultVirtualCamera = &firstPerson;
 
     DesktopPlayerCameraController& desktopLook = AddDisabled<DesktopPlayerCameraController>(eye);
-    desktopLook.mouseSensitivity = kDesktopMouseSensitivity;
+    desktopLook.mouseSensitivity = SettingsKeys::kDefaultMouseSensitivity;
     MobilePlayerCameraController& mobileLook = eye.AddComponent<MobilePlayerCameraController>();
     mobileLook.mouseSensitivity = kTouchLookSensitivity;
     mobileLook.SetEnabled(touch);
@@ -149,6 +155,11 @@ void BuildPlayer(engine::Scene& scene) {
         look->playerBody = &playerObject;
     }
     desktop.push_back(&desktopLook);
+
+    // The saved field of view and mouse sensitivity, from the start.
+    PlayerViewSettings& view = eye.AddComponent<PlayerViewSettings>();
+    view.viewCamera = &firstPerson;
+    view.desktopLook = &desktopLook;
 
     engine::SceneObject& forwardPoint = scene.CreateObject("Camera Forward Point", &eye);
     forwardPoint.GetTransform().SetLocalPosition({0, -0.25f, 0.9f});

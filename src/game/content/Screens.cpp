@@ -23,10 +23,10 @@
 #include "game/content/ScreensKit.h"
 #include "game/core/BootManager.h"
 #include "game/core/GameSettingsData.h"
+#include "game/core/SettingsKeys.h"
 #include "game/progression/LevelExpManager.h"
 #include "game/progression/UIFlyingCurrency.h"
 #include "game/progression/UIOverlay.h"
-#include "game/ui/SettingsKeys.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/UIGamePlay.h"
 #include "game/ui/UILevelEnd.h"
@@ -200,6 +200,7 @@ void BuildDesktopHint(SceneObject& screen, UIGamePlay& gamePlay) {
     hint.wrap = false;
     hint.bestFit = true;
     gamePlay.desktopHint = &pill.Owner();
+    gamePlay.desktopHintGroup = &pill.Owner().AddComponent<CanvasGroup>();
 }
 
 UIGamePlay& BuildGamePlayScreen(SceneObject& canvas, UIManager& manager) {
@@ -394,6 +395,7 @@ UISettings& BuildSettings(SceneObject& canvas) {
         &ToggleRow(list, "Sound", "\u266A", "Sound", kit::CallOn(settings, &UISettings::OnSoundToggled));
     settings.musicToggle =
         &ToggleRow(list, "Music", "\u266B", "Music", kit::CallOn(settings, &UISettings::OnMusicToggled));
+    settings.musicRowGroup = &settings.musicToggle->Owner().Parent()->AddComponent<CanvasGroup>();
     settings.hapticToggle = &ToggleRow(list, "Vibration", "\u224B", "Vibration",
                                        kit::CallOn(settings, &UISettings::OnHapticToggled));
     settings.musicToggle->SetValue(true);

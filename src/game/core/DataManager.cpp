@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "game/core/SettingsKeys.h"
 
 namespace game {
 
@@ -83,6 +84,12 @@ void DataManager::SetCurrentLevelExp(float value) {
 
 void DataManager::DeleteAll() {
     engine::Prefs().DeleteAll();
+}
+
+void DataManager::DeleteProgress() {
+    engine::PreferenceStore& prefs = engine::Prefs();
+    for (const std::string& key : prefs.Keys())
+        if (!SettingsKeys::IsMachinePreference(key)) prefs.DeleteKey(key);
 }
 
 void DataManager::Save() {

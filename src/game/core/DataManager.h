@@ -57,6 +57,9 @@ public:
 
     // The whole store: delete every key, and ask for an immediate durable write.
     static void DeleteAll();
+    // Game progress only: every key but the player's machine preferences (SettingsKeys), which a
+    // first-run reset must not take from the player.
+    static void DeleteProgress();
     static void Save();
 };
 

@@ -30,6 +30,8 @@ public:
     engine::Ref<MobilePlayerInputManager> mobilePlayerInputManager;
 
     bool IsCanMove() const override;
+    // False freezes the player; on the desktop it also frees the cursor for the screen that froze it,
+    // and true locks it again (DesktopCursorRule).
     void SetIsCanMove(bool value) override;
     void Initialize(const std::string& newId) override;
 

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/player/DesktopCursorRule.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -21,25 +22,27 @@ void PlayerCameraController::Step(float dt) {
     UpdateCursor();
     Player* owner = player.Get();
     if (!owner) return;
-    const float s = mouseSensitivity;
-    _xRotation = std::clamp(_xRotation - owner->MouseYInput() * s * dt, -90.0f, 90.0f);
+    const bool looking = LookAllowed();
+    const float s = LookScale(dt);
+    if (looking) _xRotation = std::clamp(_xRotation - owner->MouseYInput() * s, -90.0f, 90.0f);
     if (!owner->IsCanMove()) return;
     GetTransform().SetLocalRotation(engine::math::Euler(_xRotation, 0, 0));
+    if (!looking) return;
     if (engine::SceneObject* body = playerBody.Get())
         body->GetTransform().SetLocalRotation(body->GetTransform().LocalRotation() *
-                                              engine::math::Euler(0, owner->MouseXInput() * s * dt, 0));
+                                              engine::math::Euler(0, owner->MouseXInput() * s, 0));
 }
 
-void DesktopPlayerCameraController::OnFirstFrame() {
-    engine::Input::SetCursorLockState(engine::CursorLockMode::Locked);
-    _isCursorLocked = engine::Input::CursorLockState() == engine::CursorLockMode::Locked;
+bool DesktopPlayerCameraController::IsCursorLocked() const {
+    return engine::Input::CursorLockState() == engine::CursorLockMode::Locked;
 }
 
-void DesktopPlayerCameraController::UpdateCursor() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::LeftAlt)) return;
-    _isCursorLocked = !_isCursorLocked;
-    engine::Input::SetCursorLockState(_isCursorLocked ? engine::CursorLockMode::Locked
-                                                      : engine::CursorLockMode::None);
+bool DesktopPlayerCameraController::LookAllowed() const {
+    return DesktopCursorRule::ViewControlAllowed();
+}
+
+float DesktopPlayerCameraController::LookScale(float /*dt*/) const {
+    return mouseSensitivity * kReferenceFrameTime;
 }
 
 void MobilePlayerCameraController::UpdateCursor() {

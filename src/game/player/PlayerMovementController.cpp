@@ -1,5 +1,6 @@
 #include "game/player/PlayerMovementController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -7,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/player/DesktopCursorRule.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -22,23 +24,36 @@ void PlayerMovementController::Step(float dt) {
 
     engine::Transform& body = controller->GetTransform();
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
-    _isGrounded = physics && physics->CheckSphere(body.Position(), groundCheckRadius, groundLayer,
-                                                  engine::QueryTriggerInteraction::Ignore);
+    // The capsule rests on ground when its last move ended on it; the sphere, reaching just below the
+    // capsule's bottom, tells ground (of groundLayer) from any other collider it rests on.
+    const float r = std::min(groundCheckRadius, controller->radius);
+    const engine::Vec3 probe = body.Position() + engine::Vec3(0, r - 2.0f * controller->skinWidth, 0);
+    _isGrounded = controller->IsGrounded() && physics &&
+                  physics->CheckSphere(probe, r, groundLayer, engine::QueryTriggerInteraction::Ignore);
 
-    if (_isGrounded && _velocity.y < 0) _velocity.y = -2.0f;
+    if (_isGrounded && _velocity.y < 0) {
+        _velocity.y = -2.0f;
+        _landedSinceJump = true;
+    }
 
-    if (owner->IsCanMove()) {
+    if (owner->IsCanMove() && MovementAllowed()) {
         const float h = owner->HorizontalInput();
         const float v = owner->VerticalInput();
         const engine::Vec3 move = (h * body.Right() + v * body.Forward()) * movementSpeed * dt;
         controller->Move(move);
-        if (engine::Input::GetKeyDown(engine::KeyCode::Space) && _isGrounded)
+        if (engine::Input::GetKeyDown(engine::KeyCode::Space) && _isGrounded && _landedSinceJump) {
             _velocity.y = std::sqrt(jumpHeight * -2.0f * gravityValue);
+            _landedSinceJump = false;
+        }
     }
 
     _velocity.y += gravityValue * dt;
 
     if (controller->IsEnabled()) controller->Move(_velocity * dt);
+}
+
+bool DesktopPlayerMovementController::MovementAllowed() const {
+    return DesktopCursorRule::ViewControlAllowed();
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@ namespace game {
 class Player;
 
 // Walking, gravity, the ground check and jumping, shared by both schemes' movement controllers.
+// Grounded means the capsule's last move ended resting on something (not merely near it), and a jump
+// needs a landing since the last one, so pressing Space repeatedly never climbs higher than one jump.
 class PlayerMovementController : public engine::Component {
 public:
     engine::Ref<Player> player;
@@ -31,11 +33,19 @@ public:
     void Step(float dt);
 
 protected:
+    // Whether the walk keys and the jump reach the body this frame (gravity always does).
+    virtual bool MovementAllowed() const { return true; }
+
     bool _isGrounded = false;
+    bool _landedSinceJump = true;
     engine::Vec3 _velocity{0};
 };
 
-class DesktopPlayerMovementController : public PlayerMovementController {};
+// Walks only while the desktop cursor rule gives the view to the player.
+class DesktopPlayerMovementController : public PlayerMovementController {
+protected:
+    bool MovementAllowed() const override;
+};
 class MobilePlayerMovementController : public PlayerMovementController {};
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/CameraManager.h"
 
 namespace game {
@@ -46,7 +47,7 @@ void AudioManager::AfterUpdate() {
 }
 
 void AudioManager::UpdateAudioStates() {
-    SetMusicState(DataManager::Music());
+    SetMusicState(DataManager::Music() && SettingsKeys::MusicOn());
     SetSoundState(DataManager::Sound());
 }
 

@@ -5,8 +5,9 @@
 #include "game/player/MovementJoystick.h"
 
 namespace engine::ui {
+class CanvasGroup;
 class EventTrigger;
-}
+}  // namespace engine::ui
 
 namespace game {
 
@@ -27,10 +28,15 @@ public:
     engine::Ref<engine::ui::EventTrigger> InteractPerformEventTrigger;
     // The stick and the button's common parent, shown only in the touch scheme.
     engine::Ref<engine::SceneObject> touchControls;
-    // A line telling desktop players the keys, hidden in the touch scheme.
+    // A line telling desktop players the keys, hidden in the touch scheme. It shows for the first
+    // minute of play, then fades out; opening the pause menu brings it back for another minute.
     engine::Ref<engine::SceneObject> desktopHint;
+    engine::Ref<engine::ui::CanvasGroup> desktopHintGroup;
+    float hintShownSeconds = 60.0f;
+    float hintFadeSeconds = 1.5f;
 
     void OnEnable() override;
+    void Update() override;
     void OnClickSettings();
 
     // Whether the game runs the touch scheme (the game manager's isMobile).
@@ -38,6 +44,7 @@ public:
 
 private:
     void ApplyScheme();
+    float _hintPlayed = 0;  // seconds of play since the hint last came back
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "engine/ui/DisplayMode.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingsData.h"
-#include "game/ui/SettingsKeys.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/UIGamePlay.h"
 #include "game/ui/UILevelEnd.h"
 #include "game/ui/UIMainMenu.h"

@@ -10,20 +10,13 @@ public:
     Kind kind = Kind::Panel;
 };
 
-// While its object shows, the mouse cursor is free so the player can point at the panel (desktop
-// scheme); when the last such panel closes the cursor is locked again for looking around, if it was.
+// While its object shows, the panel holds the pointer (DesktopCursorRule): the cursor is free so the
+// player can point at the panel, and the mouse does not look nor the keys walk; when the last such panel
+// closes the cursor is locked again. Put it on the root of any panel that is clicked with the mouse.
 class UICursorRelease : public engine::Component {
 public:
-    void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
-
-    // Any release showing now.
-    static bool AnyActive();
-
-private:
-    bool _registered = false;
-    static inline int _showing = 0;           // releases showing now
-    static inline bool _restoreLock = false;  // the cursor was locked when the first one showed
 };
 
 }  // namespace game

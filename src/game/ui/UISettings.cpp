@@ -5,15 +5,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DisplayMode.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingsData.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/HapticManager.h"
-#include "game/ui/SettingsKeys.h"
 #include "game/ui/ToggleButton.h"
 
 namespace game {
@@ -24,6 +25,8 @@ AudioManager* FindAudioManager() {
         if (AudioManager* audio = manager->audioManager.Get()) return audio;
     return engine::FindFirst<AudioManager>();
 }
+
+constexpr float kDimmedAlpha = 0.45f;
 
 std::string Format(const char* format, double value) {
     char buf[32];
@@ -46,9 +49,9 @@ void UISettings::ApplyVolume(float volume) {
 void UISettings::OnFirstFrame() {
     if (ToggleButton* t = hapticToggle.Get()) t->SetValue(DataManager::Vibration());
     if (ToggleButton* t = soundToggle.Get()) t->SetValue(DataManager::Sound());
-    // Sound and music are one saved setting: the music switch shows it too, so it never shows a state
-    // the game is not in.
-    if (ToggleButton* t = musicToggle.Get()) t->SetValue(DataManager::Music());
+    // The music switch has its own key; the sound switch above it still silences music too.
+    if (ToggleButton* t = musicToggle.Get()) t->SetValue(SettingsKeys::MusicOn());
+    ShowMusicRow();
     if (engine::ui::Slider* s = turnSensitivitySlider.Get())
         s->SetValue(GameSettingsData::Instance().turnSensitivity);
     ShowExtraSettings();
@@ -57,6 +60,11 @@ void UISettings::OnFirstFrame() {
 void UISettings::OnEnable() {
     // Reopened later: the window may have gone fullscreen by its own key meanwhile.
     ShowExtraSettings();
+}
+
+void UISettings::ShowMusicRow() {
+    if (engine::ui::CanvasGroup* g = musicRowGroup.Get())
+        g->alpha = DataManager::Sound() ? 1.0f : kDimmedAlpha;
 }
 
 void UISettings::ShowExtraSettings() {
@@ -81,18 +89,17 @@ void UISettings::UpdateValueTexts() {
 }
 
 void UISettings::OnSoundToggled(bool value) {
+    // "Sound" is also the saved music flag: turning sound on lets music play again, as the music switch
+    // allows.
     DataManager::SetSound(value);
     DataManager::SetMusic(value);
     if (AudioManager* audio = FindAudioManager()) audio->UpdateAudioStates();
-    if (ToggleButton* t = musicToggle.Get(); t && t->value != DataManager::Music())
-        t->SetValue(DataManager::Music());
+    ShowMusicRow();
 }
 
 void UISettings::OnMusicToggled(bool value) {
-    DataManager::SetMusic(value);
+    SettingsKeys::SetMusicOn(value);
     if (AudioManager* audio = FindAudioManager()) audio->UpdateAudioStates();
-    if (ToggleButton* t = soundToggle.Get(); t && t->value != DataManager::Sound())
-        t->SetValue(DataManager::Sound());
 }
 
 void UISettings::OnHapticToggled(bool value) {

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 
 namespace engine::ui {
+class CanvasGroup;
 class Slider;
 class Text;
 }  // namespace engine::ui
@@ -19,6 +20,8 @@ public:
     engine::Ref<ToggleButton> hapticToggle;
     engine::Ref<ToggleButton> soundToggle;
     engine::Ref<ToggleButton> musicToggle;
+    // The music switch's row, dimmed while sound is off: then nothing plays, whatever the switch says.
+    engine::Ref<engine::ui::CanvasGroup> musicRowGroup;
     engine::Ref<engine::ui::Slider> turnSensitivitySlider;
 
     engine::Ref<engine::ui::Slider> mouseSensitivitySlider;
@@ -50,6 +53,7 @@ public:
 
 private:
     void ShowExtraSettings();
+    void ShowMusicRow();
     void UpdateValueTexts();
 };
 

@@ -362,6 +362,30 @@ TEST_F(CharacterControllerTest, FallsWhenWalkingOffAnEdgeAndWithoutAWorldJustMov
     EXPECT_EQ(cc.GetTransform().Position(), before) << "a disabled controller does not move";
 }
 
+TEST_F(CharacterControllerTest, ACharacterOnlyBlockerStopsWalkersAndNothingElse) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    BoxCollider& blocker = Box("blocker", {0, 1.5f, 3}, {20, 3, 1});
+    blocker.blocksOnlyCharacters = true;
+
+    auto& cc = Walker({0, 0, 0});
+    Walk(cc, {0, 0, 3}, 3);
+    EXPECT_NEAR(cc.GetTransform().Position().z, 3 - 0.5f - 0.4f, 0.05f) << "the walker stops at it";
+
+    RaycastHit hit;
+    EXPECT_FALSE(_world->Raycast({-5, 1.5f, 3}, {1, 0, 0}, hit, 10, AllLayers)) << "rays pass";
+    EXPECT_TRUE(_world->OverlapSphere({0, 1.5f, 3}, 0.2f).empty()) << "overlaps do not see it";
+    EXPECT_FALSE(_world->CheckBox({0, 1.5f, 3}, Vec3(0.2f)));
+
+    SceneObject& ball = E().CreateObject("ball");
+    ball.GetTransform().SetPosition({5, 1.5f, 0});
+    ball.AddComponent<SphereCollider>().radius = 0.2f;
+    auto& body = ball.AddComponent<RigidBody>();
+    body.useGravity = false;
+    body.SetVelocity({0, 0, 6});
+    RunFor(1.5);
+    EXPECT_GT(ball.GetTransform().Position().z, 4.0f) << "bodies fly through it";
+}
+
 TEST_F(CharacterControllerTest, TriggerAreasSeeTheController) {
     Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     BoxCollider& area = Box("area", {0, 1, 4}, {2, 2, 2});

@@ -1,6 +1,7 @@
 #include "PlayerWorld.h"
 
 #include "engine/physics/CharacterController.h"
+#include "game/core/SettingsKeys.h"
 #include "game/player/DesktopPlayerKeyAdapter.h"
 #include "game/player/InteractionUIManager.h"
 #include "game/ui/UIManager.h"
@@ -86,6 +87,34 @@ TEST_F(DesktopSchemeTest, JumpRules) {
     }
 }
 
+TEST_F(DesktopSchemeTest, GroundedMeansTouchingAndPressingSpaceAgainClimbsNoHigher) {
+    const float floorY = Position().y;
+    ASSERT_TRUE(Movement()->IsGrounded());
+    for (float above : {0.06f, 0.1f, 0.19f, 0.5f}) {
+        SCOPED_TRACE(above);
+        player->GetTransform().SetPosition({0, floorY + above, 0});
+        Frames(1);
+        EXPECT_FALSE(Movement()->IsGrounded());
+        RunFor(1.0);
+        EXPECT_TRUE(Movement()->IsGrounded());
+    }
+
+    auto peakOf = [&](int pressEveryFrames) {
+        float peak = Position().y;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame % pressEveryFrames == 0) input->QueueKey(KeyCode::Space, true);
+            Frames(1);
+            input->QueueKey(KeyCode::Space, false);
+            peak = std::max(peak, Position().y);
+        }
+        RunFor(1.0);
+        return peak - floorY;
+    };
+    const float single = peakOf(1000);
+    EXPECT_NEAR(single, 0.9f, 0.05f);
+    for (int every : {2, 3, 5, 8}) EXPECT_LE(peakOf(every), single + 1e-3f) << "Space every " << every;
+}
+
 TEST_F(DesktopSchemeTest, TheDefaultJumpReachesSevenPointSixSevenUnitsPerSecond) {
     game::PlayerMovementController defaults;
     EXPECT_FLOAT_EQ(defaults.jumpHeight, 3.0f);
@@ -105,7 +134,7 @@ TEST_F(DesktopSchemeTest, DesktopAxesAtOneWalkAtTheDefaultTenUnitsPerSecond) {
     EXPECT_NEAR(Position().x - x, 5.0f, 0.05f);
 }
 
-TEST_F(DesktopSchemeTest, PitchIsClampedAndStoredWhileThePlayerCannotMove) {
+TEST_F(DesktopSchemeTest, PitchIsClampedAndTheMouseDoesNotLookWhileThePlayerIsFrozen) {
     game::PlayerCameraController* look = Look();
     ASSERT_NE(look, nullptr);
     struct Step {
@@ -115,12 +144,12 @@ TEST_F(DesktopSchemeTest, PitchIsClampedAndStoredWhileThePlayerCannotMove) {
         float appliedPitch;
     } steps[] = {
         // Mouse Y axis = dy x 0.1; pitch -= axis x 90 x (1/60).
-        {-200, true, 30, 30},     // mouse down looks down
-        {-2000, true, 90, 90},    // straight down is the limit
-        {4000, true, -90, -90},   // straight up too
-        {1000, false, -90, -90},  // still clamped while frozen
-        {-400, false, -30, -90},  // stored, not shown
-        {0, true, -30, -30},      // shown once the player may move again
+        {-200, true, 30, 30},    // mouse down looks down
+        {-2000, true, 90, 90},   // straight down is the limit
+        {4000, true, -90, -90},  // straight up too
+        // A frozen player has a free cursor: the mouse points, it does not look.
+        {-400, false, -90, -90},
+        {-400, true, -30, -30},  // looks again once the player may move
     };
     for (const Step& s : steps) {
         player->SetIsCanMove(s.canMove);
@@ -135,13 +164,34 @@ TEST_F(DesktopSchemeTest, PitchIsClampedAndStoredWhileThePlayerCannotMove) {
 
 TEST_F(DesktopSchemeTest, MouseXTurnsTheBodyOnlyWhileThePlayerCanMove) {
     const float yaw = player->GetTransform().EulerAngles().y;
-    input->QueueMouseMotion({600, 0});  // 60 on the axis: 60 x 90 / 60 = 90 degrees
+    input->QueueMouseMotion({600, 0});  // 60 on the axis: 60 x 90 x (1/60 s) = 90 degrees
     Frames(1);
     EXPECT_NEAR(engine::math::DeltaAngle(yaw, player->GetTransform().EulerAngles().y), 90.0f, 1e-2f);
     player->SetIsCanMove(false);
     input->QueueMouseMotion({600, 0});
     Frames(1);
     EXPECT_NEAR(engine::math::DeltaAngle(yaw, player->GetTransform().EulerAngles().y), 90.0f, 1e-2f);
+}
+
+// The saved sensitivity scales the turn, and the frame rate does not: 400 px at sensitivity s turn
+// 400 x 0.1 x s / 60 degrees whatever the frame time.
+TEST_F(DesktopSchemeTest, TheMouseTurnFollowsTheSavedSensitivityAndNotTheFrameRate) {
+    const float sensitivities[] = {20, 90, 135};
+    const float frameTimes[] = {1.0f / 30, 1.0f / 60, 1.0f / 144};
+    for (float s : sensitivities) {
+        game::SettingsKeys::SetMouseSensitivity(s);
+        for (float dt : frameTimes) {
+            SCOPED_TRACE(testing::Message() << "sensitivity " << s << ", frame " << dt);
+            const float yaw = player->GetTransform().EulerAngles().y;
+            // Six moves of 400 px in all, one per frame.
+            for (int i = 0; i < 6; ++i) {
+                input->QueueMouseMotion({400.0f / 6, 0});
+                E().Frame(dt);
+            }
+            const float turned = engine::math::DeltaAngle(yaw, player->GetTransform().EulerAngles().y);
+            EXPECT_NEAR(turned, 400 * 0.1f * s / 60, 1e-2f);
+        }
+    }
 }
 
 TEST_F(DesktopSchemeTest, TheCursorLocksOnTheFirstFrameAndLeftAltTogglesIt) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -15,8 +16,8 @@
 #include "game/content/ScreensKit.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameSettingsData.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/ButtonFeedback.h"
-#include "game/ui/SettingsKeys.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/UIDisabledColor.h"
 #include "game/ui/UISettings.h"
@@ -180,6 +181,7 @@ protected:
         auto& s = panel.AddComponent<game::UISettings>();
         s.soundToggle = &game::kit::MakeToggle(panel, "Sound Toggle", [&s](bool v) { s.OnSoundToggled(v); });
         s.musicToggle = &game::kit::MakeToggle(panel, "Music Toggle", [&s](bool v) { s.OnMusicToggled(v); });
+        s.musicRowGroup = &s.musicToggle->Owner().AddComponent<engine::ui::CanvasGroup>();
         s.hapticToggle =
             &game::kit::MakeToggle(panel, "Vibration Toggle", [&s](bool v) { s.OnHapticToggled(v); });
         s.turnSensitivitySlider =
@@ -208,23 +210,44 @@ TEST_F(SettingsTest, FirstFrameShowsTheSavedFlagsAndTheTurnSensitivity) {
     EXPECT_NEAR(s.mouseSensitivitySlider->Value(), 140, 1e-4f);
 }
 
-TEST_F(SettingsTest, SoundSwitchDrivesMusicTooAndEverySwitchIsSaved) {
+TEST_F(SettingsTest, SoundRulesEverythingMusicOnlyTheMusicAndNoSwitchMovesAnother) {
     game::UISettings& s = MakeSettings();
     Frames(1);
-    s.OnSoundToggled(false);
-    EXPECT_FALSE(game::DataManager::Sound());
-    EXPECT_FALSE(game::DataManager::Music());
-    EXPECT_FALSE(s.musicToggle->value);  // shows the state the game is in
-    float db = 0;
-    audioManager->masterMixer->GetFloat(game::AudioManager::MusicVolumeParameter, db);
-    EXPECT_EQ(db, game::AudioManager::OffDecibels);
-    s.OnSoundToggled(true);
-    EXPECT_TRUE(game::DataManager::Music());
-    EXPECT_TRUE(s.musicToggle->value);
-
-    s.OnMusicToggled(false);
-    EXPECT_FALSE(game::DataManager::Music());
-    EXPECT_FALSE(s.soundToggle->value);  // one saved setting for both
+    enum class Flip { SoundOff, SoundOn, MusicOff, MusicOn };
+    struct Step {
+        Flip flip;
+        bool soundShown, musicShown;
+        float musicDb, effectsDb;
+    } steps[] = {
+        {Flip::SoundOff, false, true, game::AudioManager::OffDecibels, game::AudioManager::OffDecibels},
+        {Flip::SoundOn, true, true, 0, 0},
+        {Flip::MusicOff, true, false, game::AudioManager::OffDecibels, 0},
+        {Flip::SoundOff, false, false, game::AudioManager::OffDecibels, game::AudioManager::OffDecibels},
+        // Sound back on: music stays as its own switch says.
+        {Flip::SoundOn, true, false, game::AudioManager::OffDecibels, 0},
+        {Flip::MusicOn, true, true, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.flip));
+        // Pressed as a pointer presses them: the switch flips itself and reports.
+        engine::ui::PointerEventData press;
+        game::ToggleButton& toggle =
+            step.flip == Flip::SoundOff || step.flip == Flip::SoundOn ? *s.soundToggle : *s.musicToggle;
+        const bool on = step.flip == Flip::SoundOn || step.flip == Flip::MusicOn;
+        ASSERT_NE(toggle.value, on);
+        toggle.OnPointerEvent(engine::ui::PointerEventKind::Down, press);
+        EXPECT_EQ(s.soundToggle->value, step.soundShown);
+        EXPECT_EQ(s.musicToggle->value, step.musicShown);
+        EXPECT_EQ(game::DataManager::Sound(), step.soundShown);
+        EXPECT_EQ(game::SettingsKeys::MusicOn(), step.musicShown);
+        EXPECT_EQ(s.musicRowGroup->alpha < 1, !step.soundShown)
+            << "the music row is dimmed while sound is off";
+        float db = 1;
+        audioManager->masterMixer->GetFloat(game::AudioManager::MusicVolumeParameter, db);
+        EXPECT_EQ(db, step.musicDb);
+        audioManager->masterMixer->GetFloat(game::AudioManager::SoundVolumeParameter, db);
+        EXPECT_EQ(db, step.effectsDb);
+    }
 
     s.OnHapticToggled(false);
     EXPECT_FALSE(game::DataManager::Vibration());

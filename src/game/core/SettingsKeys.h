@@ -1,15 +1,20 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "engine/core/Event.h"
 
 namespace game {
 
-// The player's own display and control settings of the settings panel and the pause menu, beyond the
-// sound, music and vibration flags. Each is kept in the preference store under its own key; a missing or
-// out-of-range value reads as the default (clamped into the range).
+// The player's own display, control and listening settings of the settings panel and the pause menu,
+// beyond the saved sound and vibration flags. Each is kept in the preference store under its own key; a
+// missing or out-of-range value reads as the default (clamped into the range).
+//
+// These are preferences of the player's machine, not game progress: the tutorial's first-run wipe and
+// any other progress reset (DataManager::DeleteProgress) keep every key of MachinePreferenceKeys(). A
+// setting added here joins that list.
 struct SettingsKeys {
-    // Degrees of turn per unit of mouse movement, for the desktop camera.
+    // Mouse look strength of the desktop camera: degrees of turn per 600 pixels of mouse motion.
     static inline const std::string MouseSensitivityKey = "MouseSensitivity";
     static constexpr float kDefaultMouseSensitivity = 90.0f;
     static constexpr float kMinMouseSensitivity = 20.0f;
@@ -29,16 +34,27 @@ struct SettingsKeys {
     static inline const std::string VolumeKey = "Volume";
     static constexpr float kDefaultVolume = 1.0f;
 
+    // The music switch (1 plays, 0 mutes the "Music" group only). The saved "Sound" flag still rules
+    // both: with sound off nothing plays, whatever this says.
+    static inline const std::string MusicOnKey = "MusicOn";
+    static constexpr int kDefaultMusicOn = 1;
+
+    // Every key above: the keys a progress wipe keeps.
+    static std::span<const std::string> MachinePreferenceKeys();
+    static bool IsMachinePreference(const std::string& key);
+
     // Reads, clamped into range (a broken value falls back to the default).
     static float MouseSensitivity();
     static float FieldOfView();
     static bool Fullscreen();
     static float Volume();
+    static bool MusicOn();
     // Writes, clamped, then raises OnSettingChanged with the key.
     static void SetMouseSensitivity(float value);
     static void SetFieldOfView(float value);
     static void SetFullscreen(bool value);
     static void SetVolume(float value);
+    static void SetMusicOn(bool value);
 
     // Raised after one of the settings above was written; listeners (the camera, the audio) re-read it.
     static inline engine::Event<const std::string&> OnSettingChanged;

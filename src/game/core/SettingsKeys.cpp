@@ -1,4 +1,4 @@
-#include "game/ui/SettingsKeys.h"
+#include "game/core/SettingsKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +31,18 @@ void WriteClamped(const std::string& key, float value, float fallback, float lo,
 
 }  // namespace
 
+std::span<const std::string> SettingsKeys::MachinePreferenceKeys() {
+    static const std::string keys[] = {MouseSensitivityKey, FieldOfViewKey, FullscreenKey, VolumeKey,
+                                       MusicOnKey};
+    return keys;
+}
+
+bool SettingsKeys::IsMachinePreference(const std::string& key) {
+    for (const std::string& k : MachinePreferenceKeys())
+        if (k == key) return true;
+    return false;
+}
+
 float SettingsKeys::MouseSensitivity() {
     return ReadClamped(MouseSensitivityKey, kDefaultMouseSensitivity, kMinMouseSensitivity,
                        kMaxMouseSensitivity);
@@ -43,6 +55,11 @@ float SettingsKeys::FieldOfView() {
 bool SettingsKeys::Fullscreen() {
     engine::Engine* engine = engine::Engine::TryCurrent();
     return engine && engine->Prefs().GetInt(FullscreenKey, kDefaultFullscreen) == 1;
+}
+
+bool SettingsKeys::MusicOn() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    return !engine || engine->Prefs().GetInt(MusicOnKey, kDefaultMusicOn) == 1;
 }
 
 float SettingsKeys::Volume() {
@@ -67,6 +84,13 @@ void SettingsKeys::SetFullscreen(bool value) {
 
 void SettingsKeys::SetVolume(float value) {
     WriteClamped(VolumeKey, value, kDefaultVolume, 0.0f, 1.0f);
+}
+
+void SettingsKeys::SetMusicOn(bool value) {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine) return;
+    engine->Prefs().SetInt(MusicOnKey, value ? 1 : 0);
+    OnSettingChanged.Raise(MusicOnKey);
 }
 
 }  // namespace game
