@@ -13,6 +13,9 @@ class CustomerOrderData;
 // decided by the amounts the player sees and types, never by binary float error.
 class ExactAmount {
 public:
+    // Wide enough for the product of two float-sized decimals; a compiler extension.
+    __extension__ typedef __int128 Digits;
+
     ExactAmount() = default;
     static ExactAmount FromFloat(float dollars);
     static ExactAmount FromCents(std::int64_t cents);
@@ -37,11 +40,11 @@ public:
     static const ExactAmount& OneCent();
 
 private:
-    ExactAmount(__int128 digits, int exponent);
+    ExactAmount(Digits digits, int exponent);
     void Normalize();
     long double Approximate() const;
 
-    __int128 _digits = 0;
+    Digits _digits = 0;
     int _exponent = 0;
 };
 
