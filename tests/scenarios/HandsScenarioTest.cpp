@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ protected:
         options.seed = 5;
         options.clock = "2026-06-01T09:00:00Z";
         options.dataDir = _dir;
+        options.dumpState = _dir / "end-of-run.json";
         _game = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(_game->Boot());
         for (int i = 0; i < 1200 && !_game->Engine().FindFirst<game::Player>(); ++i) _game->Step();
@@ -96,7 +98,7 @@ protected:
             if (shelf && shelf->Id() == id) return shelf.Get();
         return nullptr;
     }
-    engine::PreferenceStore& Prefs() { return _game->Engine().Prefs(); }
+    engine::PreferenceStore& Prefs() { return engine::Prefs(_game->Engine()); }
 
     // Takes a pack that lies in reach: aim at it and press E.
     void PickUp(const char* packName) {
@@ -177,6 +179,16 @@ TEST_F(HandsScenarioTest, PacksGoOntoAShelfWhichSavesAndRestocksInTheSameOrderAn
     for (const auto& product : Shelf(kShelfId)->Products())
         places.push_back(product->GetTransform().LocalPosition());
     ASSERT_EQ(places.size(), 9u);
+
+    // The dump written as the run ends still lists the shelves.
+    _game.reset();
+    std::ifstream endOfRun(_dir / "end-of-run.json");
+    const Json last = Json::parse(endOfRun, nullptr, false);
+    ASSERT_TRUE(last.is_object());
+    bool listed = false;
+    for (const Json& shelf : last["shelves"])
+        if (shelf["id"] == kShelfId) listed = shelf["products"].get<std::vector<std::string>>() == expected;
+    EXPECT_TRUE(listed);
 
     Boot();
     EXPECT_EQ(ShelfProducts(kShelfId), expected) << "restocked from the save";

@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Json.h"
-#include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
 #include "game/core/HoldableObject.h"
 #include "game/core/InteractableObject.h"
@@ -120,8 +119,9 @@ Json HeldDump() {
 
 Json ShelvesDump() {
     Json out = Json::array();
-    GameManager* manager = GameManager::ExistingInstance();
-    LevelManager* levels = manager ? manager->levelManager.Get() : nullptr;
+    // Found in the scene, not through the game manager's accessor: the dump at the end of a run comes
+    // after the accessors have let go at quit.
+    LevelManager* levels = engine::FindFirst<LevelManager>();
     LevelController* level = levels ? levels->currentLevel.Get() : nullptr;
     if (!level) return out;
     for (const auto& ref : level->ProductsShelves()) {
