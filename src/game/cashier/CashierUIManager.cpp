@@ -106,10 +106,11 @@ void CashierUIManager::MenuSelectOptionsRefresh() {
         if (engine::SceneObject* container = parent.Get())
             for (CashierMenuOption* option : container->FindAllInChildren<CashierMenuOption>(true))
                 engine::DestroyNow(&option->Owner());
-    std::vector<ProductData*> products = manager->ProductDatas();
-    std::stable_sort(products.begin(), products.end(), [](const ProductData* a, const ProductData* b) {
-        return a->IsAvailable() && !b->IsAvailable();
-    });
+    // Usable products first, locked ones after, each group in catalogue order.
+    std::vector<ProductData*> products;
+    for (bool available : {true, false})
+        for (ProductData* product : manager->ProductDatas())
+            if (product && product->IsAvailable() == available) products.push_back(product);
     for (ProductData* product : products) {
         const auto type = static_cast<std::size_t>(product->Type);
         engine::SceneObject* container = type < menuSelectTypePanelUIElementsListParents.size()
