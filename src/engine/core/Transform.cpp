@@ -1,8 +1,33 @@
 #include "engine/core/Transform.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+namespace {
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+}  // namespace
+
+// One NaN in a transform spreads to its children, the physics and the camera for the rest of the run:
+// such a value is refused where it would enter, with one line per object naming it.
+bool Transform::Accept(bool finite, const char* what) {
+    if (finite) return true;
+    if (!_warnedNonFinite)
+        Log::Warning(std::string("Refused a ") + what + " that is not a finite number for \"" +
+                     _owner.Name() + "\"; it keeps the one it had");
+    _warnedNonFinite = true;
+    return false;
+}
 
 void Transform::MarkDirty() {
     ++_version;
@@ -15,16 +40,19 @@ unsigned Transform::Version() const {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (!Accept(Finite(p), "position")) return;
     _localPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
+    if (!Accept(Finite(q) && glm::dot(q, q) > 0, "rotation")) return;
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+    if (!Accept(Finite(s), "scale")) return;
     _localScale = s;
     MarkDirty();
 }
@@ -62,11 +90,14 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const Vec3& p) {
     const Transform* parent = Parent();
-    _localPosition = parent ? Vec3(glm::inverse(parent->LocalToWorld()) * Vec4(p, 1)) : p;
+    const Vec3 local = parent ? Vec3(glm::inverse(parent->LocalToWorld()) * Vec4(p, 1)) : p;
+    if (!Accept(Finite(p) && Finite(local), "position")) return;
+    _localPosition = local;
     MarkDirty();
 }
 
 void Transform::SetRotation(const Quat& q) {
+    if (!Accept(Finite(q) && glm::dot(q, q) > 0, "rotation")) return;
     const Transform* parent = Parent();
     _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
     MarkDirty();

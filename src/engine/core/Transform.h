@@ -57,6 +57,7 @@ public:
 private:
     friend class SceneObject;
     void MarkDirty();
+    bool Accept(bool finite, const char* what);
 
     SceneObject& _owner;
     Vec3 _localPosition{0};
@@ -65,6 +66,7 @@ private:
     mutable Mat4 _world{1};
     mutable bool _worldDirty = true;
     unsigned _version = 0;
+    bool _warnedNonFinite = false;
 };
 
 }  // namespace engine
