@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -29,14 +30,11 @@ bool Transform::Accept(bool finite, const char* what) {
     return false;
 }
 
-void Transform::MarkDirty() {
-    ++_version;
-    _worldDirty = true;
-    for (std::size_t i = 0; i < _owner.ChildCount(); ++i) _owner.Child(i).GetTransform().MarkDirty();
-}
-
-unsigned Transform::Version() const {
-    return _version;
+std::uint64_t Transform::Version() const {
+    std::uint64_t version = _stamp;
+    for (const SceneObject* o = _owner.Parent(); o; o = o->Parent())
+        version = std::max(version, o->GetTransform()._stamp);
+    return version;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -58,12 +56,13 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    if (_worldDirty) {
+    const std::uint64_t version = Version();
+    if (version != _worldVersion) {
         Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                      glm::scale(Mat4(1), _localScale);
         const Transform* parent = Parent();
         _world = parent ? parent->LocalToWorld() * local : local;
-        _worldDirty = false;
+        _worldVersion = version;
     }
     return _world;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/content/BootScene.h"
+#include "game/content/CashierContent.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/DeviceServices.h"
 #include "game/content/GameScene.h"
@@ -36,6 +37,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterUi(engine);
     RegisterHands(engine);
     RegisterRestaurantLife(engine);
+    RegisterCashier(engine);
 }
 
 void RegisterScriptVerbs() {

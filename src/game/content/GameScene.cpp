@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/content/CashierContent.h"
 #include "game/content/DeviceServices.h"
 #include "game/content/GameBoot.h"
 #include "game/content/LevelWorld.h"
@@ -51,6 +52,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayer(scene);
     BuildSound(scene);
     BuildScreens(scene);
+    BuildCashierScreen(scene);
     BuildRestaurantLife(scene);
 }
 

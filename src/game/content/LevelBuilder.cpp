@@ -12,6 +12,7 @@
 #include "engine/navigation/NavObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
+#include "game/content/CashierContent.h"
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
@@ -354,6 +355,7 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
 
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);
+    BuildCashierDesk(root);
 }
 
 void LevelBuilder::RegisterTemplates(engine::Engine& engine) {
