@@ -56,6 +56,7 @@ bool GameApp::Boot() {
         return false;
     }
 
+    std::stringstream scriptText;
     if (_options.script) {
         std::ifstream in(*_options.script, std::ios::binary);
         if (!in) {
@@ -63,9 +64,17 @@ bool GameApp::Boot() {
             _exitCode = 2;
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = engine::ParseScript(text.str());
+        scriptText << in.rdbuf();
+    }
+
+    game::GameOptions gameOptions;
+    gameOptions.headless = _options.headless;
+    gameOptions.touch = _options.touch;
+    game::RegisterGame(*_engine, gameOptions);
+
+    // Read once the game has registered: it teaches the parser the verbs it serves.
+    if (_options.script) {
+        auto parsed = engine::ParseScript(scriptText.str());
         if (parsed.error) {
             engine::Log::Error(_options.script->string() + ":" + std::to_string(parsed.error->line) + ": " +
                                parsed.error->message);
@@ -74,11 +83,6 @@ bool GameApp::Boot() {
         }
         _automation->Load(std::move(parsed.commands));
     }
-
-    game::GameOptions gameOptions;
-    gameOptions.headless = _options.headless;
-    gameOptions.touch = _options.touch;
-    game::RegisterGame(*_engine, gameOptions);
     game::StartGame(*_engine);
     _automation->RunPending();
     return true;

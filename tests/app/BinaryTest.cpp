@@ -123,4 +123,22 @@ TEST_F(BinaryTest, ACorruptStoreIsMovedAsideAndTheGameStillStarts) {
     EXPECT_TRUE(movedAside);
 }
 
+TEST_F(BinaryTest, DayBenchServesTheFirstWaveAndPrintsOneJsonLine) {
+    // The bench fails (exit code 1) when the restaurant does not come up.
+    const auto r = RunFryday(Common() + " --bench day --frames 120");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string line, next;
+    for (std::istringstream lines(r.output); std::getline(lines, next);)
+        if (!next.empty()) line = next;
+    const auto json = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << r.output;
+    EXPECT_EQ(json["bench"], "day");
+    EXPECT_EQ(json["frames"], 120);
+    EXPECT_EQ(json["customersSpawned"], 7) << "the first wave of three tables";
+    EXPECT_EQ(json["bareCrowdAgents"], 7);
+    for (const char* key :
+         {"medianFrameMs", "p95FrameMs", "customersMedianMs", "bareCrowdMedianMs", "crowdShare"})
+        EXPECT_TRUE(json[key].is_number()) << key;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "engine/core/WallClock.h"
@@ -44,6 +45,18 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> options) {
     for (const char* o : options)
         if (s == o) return true;
     return false;
+}
+
+std::map<std::string, ScriptVerbCheck>& AddedVerbs() {
+    static std::map<std::string, ScriptVerbCheck> verbs;
+    return verbs;
+}
+
+const std::vector<std::string>& EngineVerbs() {
+    static const std::vector<std::string> verbs = {"wait",  "frames",     "key", "hold",  "mouse",
+                                                   "click", "teleport",   "aim", "clock", "dump",
+                                                   "spawn", "screenshot", "quit"};
+    return verbs;
 }
 
 // Returns an error message, or empty when the command is well formed.
@@ -129,16 +142,21 @@ std::string Check(ScriptCommand& c) {
         return {};
     }
     if (v == "quit") return c.args.empty() ? std::string() : "usage: quit";
+    const auto added = AddedVerbs().find(v);
+    if (added != AddedVerbs().end()) return added->second ? added->second(c) : std::string();
     return "unknown command: " + v;
 }
 
 }  // namespace
 
-const std::vector<std::string>& ScriptVerbs() {
-    static const std::vector<std::string> verbs = {"wait",  "frames",     "key", "hold",  "mouse",
-                                                   "click", "teleport",   "aim", "clock", "dump",
-                                                   "spawn", "screenshot", "quit"};
+std::vector<std::string> ScriptVerbs() {
+    std::vector<std::string> verbs = EngineVerbs();
+    for (const auto& [verb, check] : AddedVerbs()) verbs.push_back(verb);
     return verbs;
+}
+
+void AddScriptVerb(const std::string& verb, ScriptVerbCheck check) {
+    AddedVerbs()[verb] = std::move(check);
 }
 
 ParsedScript ParseScript(std::string_view text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,13 @@ struct ParsedScript {
 // Parses and checks every line; the first bad line is the error. Blank lines and "#" comments are skipped.
 ParsedScript ParseScript(std::string_view text);
 
-// The verbs a script may use.
-const std::vector<std::string>& ScriptVerbs();
+// The verbs a script may use: the engine's own and those added with AddScriptVerb.
+std::vector<std::string> ScriptVerbs();
+
+// Checks a command's arguments (and may normalise them); returns an error message, or empty.
+using ScriptVerbCheck = std::function<std::string(ScriptCommand&)>;
+// Teaches the parser a verb that a subsystem serves; adding a known verb again replaces its check.
+// Verbs are added while the game registers, before a script is read.
+void AddScriptVerb(const std::string& verb, ScriptVerbCheck check);
 
 }  // namespace engine

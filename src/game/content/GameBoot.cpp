@@ -2,12 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "game/content/BootScene.h"
+#include "game/content/CashierContent.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/DeviceServices.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsRegistration.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
+#include "game/content/RestaurantLife.h"
 #include "game/content/UiRegistration.h"
 #include "game/core/GameDumpSections.h"
 
@@ -33,7 +35,9 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterDeviceServices(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);
+    RegisterRestaurantLife(engine);
     RegisterHands(engine);
+    RegisterCashier(engine);
 }
 
 void StartGame(engine::Engine& engine) {

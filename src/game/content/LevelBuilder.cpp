@@ -11,6 +11,7 @@
 #include "engine/navigation/NavObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
+#include "game/content/CashierContent.h"
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
@@ -312,6 +313,7 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
 
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);
+    BuildCashierDesk(root);
 }
 
 void LevelBuilder::RegisterTemplates(engine::Engine& engine) {

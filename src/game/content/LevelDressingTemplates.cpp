@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/content/CharacterDressing.h"
 #include "game/content/ContentTemplates.h"
+#include "game/content/CustomerTemplates.h"
 #include "game/content/LevelDressingProps.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/ProductData.h"
@@ -334,6 +335,7 @@ void RequestContentIcons(engine::Engine& engine, int portraits) {
                 DressCharacter(root, LookFromSeed(static_cast<unsigned>(i)));
             },
             portrait);
+    RequestCustomerPortraits(engine);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // The automation script format and the driver's own verbs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
@@ -80,6 +82,24 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
         EXPECT_EQ(parsed.error->message, c.message);
         EXPECT_TRUE(parsed.commands.empty());
     }
+}
+
+TEST(Script, AVerbASubsystemAddsIsCheckedByItsOwnRule) {
+    EXPECT_TRUE(ParseScript("stamp paper\n").error) << "unknown before it is added";
+    AddScriptVerb("stamp", [](ScriptCommand& c) -> std::string {
+        if (c.args.size() != 1) return "usage: stamp WHAT";
+        c.args[0] += "!";
+        return {};
+    });
+    const auto parsed = ParseScript("frames 1\nstamp paper\n");
+    ASSERT_FALSE(parsed.error);
+    ASSERT_EQ(parsed.commands.size(), 2u);
+    EXPECT_EQ(parsed.commands[1].args, std::vector<std::string>{"paper!"});
+    const auto bad = ParseScript("stamp\n");
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->message, "usage: stamp WHAT");
+    const auto verbs = ScriptVerbs();
+    EXPECT_NE(std::find(verbs.begin(), verbs.end(), "stamp"), verbs.end());
 }
 
 class AutomationTest : public testing_support::EngineTest {
