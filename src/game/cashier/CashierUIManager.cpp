@@ -147,6 +147,8 @@ void CashierUIManager::CashierMenuOptionSelected(ProductData& productData) {
         return;
     }
     SetShown(menuSelectPanel, false);
+    // The order is on its way to the kitchen: declining now would leave it there unpaid.
+    SetShown(declineOrderButton, false);
     manager->MenuOptionSelectingCompleted();
 }
 

@@ -156,16 +156,17 @@ Button& ActionButton(SceneObject& parent, const std::string& name, const std::st
 
 void BuildCashPanel(SceneObject& screen, CashCheckoutManager& cash, CashierUIManager& ui) {
     SceneObject& panel = kit::Panel(screen, "Cash Checkout Panel", UIPanel::Kind::Panel, false, false);
-    SceneObject& card = kit::Card(panel, "Change Drawer", {1500, 330}, Palette::Paper);
-    kit::Place(card, {0.5f, 0}, {0, 30}, {1500, 330});
+    // Low, so the change landing on the desk shows above it.
+    SceneObject& card = kit::Card(panel, "Change Drawer", {1500, 290}, Palette::Paper);
+    kit::Place(card, {0.5f, 0}, {0, 10}, {1500, 290});
     SmallLabel(card, "Change Title", "GIVE THE CHANGE", Type::Label, Palette::Ink, {0.5f, 1}, {0, -12},
                {800, 50});
     const auto& list = CashDenominations();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const bool coin = list[i].coin;
         const int column = static_cast<int>(i % 5);
-        const float x = -540.0f + 270.0f * static_cast<float>(column);
-        const float y = coin ? 40.0f : 150.0f;
+        const float x = -600.0f + 250.0f * static_cast<float>(column);
+        const float y = coin ? 20.0f : 120.0f;
         const std::string label =
             coin ? std::to_string(list[i].cents) + "c" : "$" + std::to_string(list[i].cents / 100);
         Button& b = kit::MakeButton(card, list[i].name, label,
@@ -173,14 +174,13 @@ void BuildCashPanel(SceneObject& screen, CashCheckoutManager& cash, CashierUIMan
                                     [ref = engine::Ref<CashCheckoutManager>(&cash), i] {
                                         if (CashCheckoutManager* c = ref.Get()) c->Give(i);
                                     });
-        kit::Place(b.Owner(), {0.5f, 0}, {x - 60.0f, y}, {coin ? 150.0f : 230.0f, 96});
-        if (engine::ui::Image* face = b.Owner().Get<engine::ui::Image>())
-            face->color = coin ? kMoneyLooks[i].color : kMoneyLooks[i].color;
+        kit::Place(b.Owner(), {0.5f, 0}, {x, y}, {coin ? 150.0f : 220.0f, 90});
+        if (engine::ui::Image* face = b.Owner().Get<engine::ui::Image>()) face->color = kMoneyLooks[i].color;
     }
     ActionButton(card, "Take Back Change Button", "TAKE BACK", kit::ButtonStyle::Danger, cash,
-                 &CashCheckoutManager::ResetAllMoneys, {1, 0}, {-20, 150}, {200, 96});
+                 &CashCheckoutManager::ResetAllMoneys, {1, 0}, {-20, 120}, {200, 90});
     ActionButton(card, "Confirm Change Button", "CONFIRM", kit::ButtonStyle::Accent, cash,
-                 &CashCheckoutManager::CompletePayment, {1, 0}, {-20, 40}, {200, 96});
+                 &CashCheckoutManager::CompletePayment, {1, 0}, {-20, 20}, {200, 90});
     ui.cashCheckoutPanel = &panel;
 }
 
@@ -316,12 +316,13 @@ MenuOptionUIElement& OrderLine(SceneObject& parent, int index) {
 // The register's screen on the desk, turned to the player at the desk.
 CashierWorldUIManager& BuildDeskDisplay(SceneObject& level, SceneObject& desk) {
     SceneObject& display = engine::Engine::Current().CreateObject("Cashier Display", &level);
-    const Vec3 top = desk.GetTransform().Position() + Vec3(0.6f, 0.5f + 0.36f, 0.12f);
+    // Over the register's own screen, which faces +Z (the kitchen side where the player stands) and
+    // leans back.
+    const Vec3 top = desk.GetTransform().Position() + Vec3(0.6f, 0.5f + 0.06f + 0.32f, 0.05f + 0.16f);
     engine::Transform& t = display.GetTransform();
     t.SetPosition(top);
-    // Faces +Z, the kitchen side where the player stands, leaning back a little.
-    t.SetEulerAngles({-15.0f, 180.0f, 0.0f});
-    t.SetLocalScale(Vec3(0.0008f));
+    t.SetEulerAngles({18.0f, 180.0f, 0.0f});
+    t.SetLocalScale(Vec3(0.0006f));
     display.AddComponent<engine::ui::RectTransform>().SetSizeDelta({600, 420});
     display.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
     engine::ui::Image& face = display.AddComponent<engine::ui::Image>();
@@ -396,9 +397,11 @@ Json CashierDump() {
                             world->customerOrderUIElements[i]->IsMarked());
     out["ticks"] = ticks;
     out["paymentMethod"] = order ? Json(manager->IsPaymentMethodCash() ? "cash" : "card") : Json();
-    out["price"] = order ? Json(manager->ExactPrice().ToFloat()) : Json();
-    out["paidValue"] = order ? Json(manager->ExactPaidValue().ToFloat()) : Json();
-    out["changeDue"] = order ? Json(manager->ExactChangeDue().ToFloat()) : Json();
+    // As the decimals they are, not as the floats nearest to them.
+    auto amount = [order](const ExactAmount& a) { return order ? Json(std::stod(a.ToString())) : Json(); };
+    out["price"] = amount(manager->ExactPrice());
+    out["paidValue"] = amount(manager->ExactPaidValue());
+    out["changeDue"] = amount(manager->ExactChangeDue());
     out["waitingToPay"] = manager->IsWaitingToPay();
     const CashierUIManager* ui = manager->UIManager();
     auto shown = [](const engine::Ref<SceneObject>& o) { return o && o->IsActive(); };
@@ -537,9 +540,9 @@ void BuildCashierDesk(SceneObject& level) {
     // Change flies from the drawer under the register onto the desk in front of the customer.
     const Vec3 deskTop = deskObject->GetTransform().Position() + Vec3(0, 0.5f, 0);
     SceneObject& drawer = engine.CreateObject("Cash Spawn Point", &level);
-    drawer.GetTransform().SetPosition(deskTop + Vec3(0.6f, 0.05f, 0.2f));
+    drawer.GetTransform().SetPosition(deskTop + Vec3(0.6f, 0.12f, 0.2f));
     SceneObject& landing = engine.CreateObject("Cash Desk Point", &level);
-    landing.GetTransform().SetPosition(deskTop + Vec3(-0.2f, 0.012f, -0.15f));
+    landing.GetTransform().SetPosition(deskTop + Vec3(-0.45f, 0.07f, -0.22f));
 
     if (SceneObject* screen = engine.FindObject(kScreenPath)) {
         manager.uiManager = screen->Get<CashierUIManager>();
