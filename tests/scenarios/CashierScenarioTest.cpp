@@ -385,7 +385,7 @@ TEST_F(CashierScenarioTest, WaitingOrdersBringTheirCustomersBackAfterARestart) {
     // A menu the catalogue no longer has is dropped on the way back; the others return.
     std::string saved = "{\"CustomerOrderIDs\":[\"" + served[0] + "\",\"RetiredMenu\",\"" + served[1] +
                         "\",\"" + served[2] + "\"]}";
-    game->Engine().Prefs().SetString(Spot().SaveKey(), saved);
+    engine::Prefs(game->Engine()).SetString(Spot().SaveKey(), saved);
     game.reset();
 
     Boot(9);
@@ -414,8 +414,10 @@ TEST_F(CashierScenarioTest, WaitingOrdersBringTheirCustomersBackAfterARestart) {
     ASSERT_EQ(line.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(dynamic_cast<game::Customer*>(line[i].Get())->OrderData->ID, served[i]) << i;
-    EXPECT_NE(game->Engine().Prefs().GetString(Spot().SaveKey(), "").find(served[2]), std::string::npos);
-    EXPECT_EQ(game->Engine().Prefs().GetString(Spot().SaveKey(), "").find("RetiredMenu"), std::string::npos);
+    EXPECT_NE(engine::Prefs(game->Engine()).GetString(Spot().SaveKey(), "").find(served[2]),
+              std::string::npos);
+    EXPECT_EQ(engine::Prefs(game->Engine()).GetString(Spot().SaveKey(), "").find("RetiredMenu"),
+              std::string::npos);
 }
 
 }  // namespace

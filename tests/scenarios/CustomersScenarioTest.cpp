@@ -451,7 +451,7 @@ TEST_F(CustomersScenarioTest, DriverAidsRefuseWhatDoesNotFitWithAClearLine) {
                 << c.line << ": " << outcome.message;
         }
     }
-    engine::PreferenceStore& prefs = game->Engine().Prefs();
+    engine::PreferenceStore& prefs = engine::Prefs(game->Engine());
     EXPECT_FLOAT_EQ(game::DataManager::Currency(), 250.5f);
     EXPECT_EQ(prefs.GetInt("CurrentLevelIndex"), 3);
     EXPECT_EQ(prefs.GetString("LastSavedDateTime"), "12/24/2026 10:00:00");

@@ -69,10 +69,13 @@ protected:
         ASSERT_FALSE(parsed.error) << line;
         const auto outcome = game->Engine().Service<engine::Automation>()->RunNow(parsed.commands.front());
         ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << line << ": " << outcome.message;
-        if (outcome.kind == engine::CommandOutcome::Kind::WaitFrames)
-            frames += static_cast<int>(outcome.amount);
+        // As the driver runs it: the command's own wait, then its follow-up (a key's release).
+        int wait = 0;
+        if (outcome.kind == engine::CommandOutcome::Kind::WaitFrames) wait = static_cast<int>(outcome.amount);
         if (outcome.kind == engine::CommandOutcome::Kind::WaitSeconds)
-            frames += static_cast<int>(outcome.amount * 60.0 + 0.5);
+            wait = static_cast<int>(outcome.amount * 60.0 + 0.5);
+        if (outcome.then) wait = std::max(wait, 1);
+        for (int i = 0; i < wait; ++i) game->Step();
         if (outcome.then) outcome.then();
         for (int i = 0; i < frames; ++i) game->Step();
     }
@@ -142,8 +145,6 @@ protected:
         Must("click Leave Cashier Button", 10);
         ASSERT_FALSE(Cashier().IsPlayerInCashierMode());
         ASSERT_TRUE(RunUntil([&] { return game->Engine().FindFirst<game::Player>()->IsCanMove(); }, 3.0));
-        // The view glides back from the desk's camera to the player's own.
-        RunUntil([] { return false; }, 1.5);
     }
     // Spawns a pack beside the kitchen shelves, picks it up and empties it onto a board.
     void Stock(const std::string& productId, const std::string& packName, const std::string& board) {

@@ -76,12 +76,7 @@ void PlayerInterarctionManager::NoTarget() {
 void PlayerInterarctionManager::Update() {
     FindCollaborators();
     Player* player = _player.Get();
-    if (!player || !player->IsCanMove()) {
-        // A press that froze the player (the desk) ends there: its release may never reach us, and
-        // it must not act again on whatever the player faces once free.
-        _isInteractPerforming = false;
-        return NoTarget();
-    }
+    if (!player || !player->IsCanMove()) return NoTarget();
     InteractableObject* target = FindTarget();
     if (!target) return NoTarget();
 

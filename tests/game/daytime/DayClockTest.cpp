@@ -90,8 +90,8 @@ protected:
 
     // As a save at `day` hour:minute, made just now.
     void Saved(int day, int hour, int minute) {
-        E().Prefs().SetInt(game::SavedKeys::LastSavedDayNo, day);
-        E().Prefs().SetString(
+        engine::Prefs(E()).SetInt(game::SavedKeys::LastSavedDayNo, day);
+        engine::Prefs(E()).SetString(
             game::SavedKeys::LastSavedClockString,
             "{\"Hour\":" + std::to_string(hour) + ",\"Minute\":" + std::to_string(minute) + "}");
         game::SaveDateTime::Write(game::SavedKeys::LastSavedDateTime, engine::WallClock::UtcNow());
@@ -116,7 +116,7 @@ TEST_F(DayClockTest, WaitsForTheTutorialThenStartsOnMondayMorning) {
     Start();
     EXPECT_TRUE(ui->Owner().IsActiveSelf());
     EXPECT_EQ(Shown(), "MONDAY 08:00");
-    EXPECT_EQ(E().Prefs().GetString(game::SavedKeys::LastSavedClockString), "{\"Hour\":8,\"Minute\":0}");
+    EXPECT_EQ(engine::Prefs(E()).GetString(game::SavedKeys::LastSavedClockString), "{\"Hour\":8,\"Minute\":0}");
     Frames(1);
     EXPECT_EQ(Shown(), "MONDAY 08:01");
     EXPECT_FLOAT_EQ(light->intensity, 1.0f);
@@ -210,29 +210,29 @@ TEST_F(DayClockTest, AClosedNightIsSkippedToTheMorningOfTheSameDay) {
 }
 
 TEST_F(DayClockTest, UnreadableSavedClockStartsANewDayAndSaysWhich) {
-    E().Prefs().SetInt(game::SavedKeys::LastSavedDayNo, 4);
-    E().Prefs().SetString(game::SavedKeys::LastSavedClockString, "half past nine");
+    engine::Prefs(E()).SetInt(game::SavedKeys::LastSavedDayNo, 4);
+    engine::Prefs(E()).SetString(game::SavedKeys::LastSavedClockString, "half past nine");
     engine::LogCapture log;
     Start();
     EXPECT_EQ(Shown(), "MONDAY 08:00");
     EXPECT_TRUE(log.Contains("LastSavedClockString"));
-    EXPECT_EQ(E().Prefs().GetInt(game::SavedKeys::LastSavedDayNo), 0);
+    EXPECT_EQ(engine::Prefs(E()).GetInt(game::SavedKeys::LastSavedDayNo), 0);
 }
 
 TEST_F(DayClockTest, SavesOnPauseAndQuitOnlyOnceStarted) {
     manager->OnAppPause(true);
-    EXPECT_FALSE(E().Prefs().HasKey(game::SavedKeys::LastSavedDateTime));
+    EXPECT_FALSE(engine::Prefs(E()).HasKey(game::SavedKeys::LastSavedDateTime));
     Saved(3, 15, 40);
     Start();
-    E().Prefs().DeleteKey(game::SavedKeys::LastSavedDateTime);
+    engine::Prefs(E()).DeleteKey(game::SavedKeys::LastSavedDateTime);
     manager->OnAppPause(false);
-    EXPECT_FALSE(E().Prefs().HasKey(game::SavedKeys::LastSavedDateTime));
+    EXPECT_FALSE(engine::Prefs(E()).HasKey(game::SavedKeys::LastSavedDateTime));
     manager->OnAppPause(true);
     EXPECT_EQ(game::SaveDateTime::Read(game::SavedKeys::LastSavedDateTime, {}), engine::WallClock::UtcNow());
     manager->Clock = game::ClockClass(17, 5);
     manager->OnAppQuit();
-    EXPECT_EQ(E().Prefs().GetString(game::SavedKeys::LastSavedClockString), "{\"Hour\":17,\"Minute\":5}");
-    EXPECT_EQ(E().Prefs().GetInt(game::SavedKeys::LastSavedDayNo), 3);
+    EXPECT_EQ(engine::Prefs(E()).GetString(game::SavedKeys::LastSavedClockString), "{\"Hour\":17,\"Minute\":5}");
+    EXPECT_EQ(engine::Prefs(E()).GetInt(game::SavedKeys::LastSavedDayNo), 3);
 }
 
 }  // namespace
