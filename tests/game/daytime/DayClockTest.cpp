@@ -116,7 +116,8 @@ TEST_F(DayClockTest, WaitsForTheTutorialThenStartsOnMondayMorning) {
     Start();
     EXPECT_TRUE(ui->Owner().IsActiveSelf());
     EXPECT_EQ(Shown(), "MONDAY 08:00");
-    EXPECT_EQ(engine::Prefs(E()).GetString(game::SavedKeys::LastSavedClockString), "{\"Hour\":8,\"Minute\":0}");
+    EXPECT_EQ(engine::Prefs(E()).GetString(game::SavedKeys::LastSavedClockString),
+              "{\"Hour\":8,\"Minute\":0}");
     Frames(1);
     EXPECT_EQ(Shown(), "MONDAY 08:01");
     EXPECT_FLOAT_EQ(light->intensity, 1.0f);
@@ -231,7 +232,8 @@ TEST_F(DayClockTest, SavesOnPauseAndQuitOnlyOnceStarted) {
     EXPECT_EQ(game::SaveDateTime::Read(game::SavedKeys::LastSavedDateTime, {}), engine::WallClock::UtcNow());
     manager->Clock = game::ClockClass(17, 5);
     manager->OnAppQuit();
-    EXPECT_EQ(engine::Prefs(E()).GetString(game::SavedKeys::LastSavedClockString), "{\"Hour\":17,\"Minute\":5}");
+    EXPECT_EQ(engine::Prefs(E()).GetString(game::SavedKeys::LastSavedClockString),
+              "{\"Hour\":17,\"Minute\":5}");
     EXPECT_EQ(engine::Prefs(E()).GetInt(game::SavedKeys::LastSavedDayNo), 3);
 }
 
