@@ -106,10 +106,12 @@ void CashierUIManager::MenuSelectOptionsRefresh() {
         if (engine::SceneObject* container = parent.Get())
             for (CashierMenuOption* option : container->FindAllInChildren<CashierMenuOption>(true))
                 engine::DestroyNow(&option->Owner());
-    std::vector<ProductData*> products = manager->ProductDatas();
-    std::stable_sort(products.begin(), products.end(), [](const ProductData* a, const ProductData* b) {
-        return a->IsAvailable() && !b->IsAvailable();
-    });
+    // The available products first, each group in catalogue order.
+    std::vector<ProductData*> products;
+    for (ProductData* product : manager->ProductDatas())
+        if (product->IsAvailable()) products.push_back(product);
+    for (ProductData* product : manager->ProductDatas())
+        if (!product->IsAvailable()) products.push_back(product);
     for (ProductData* product : products) {
         const auto type = static_cast<std::size_t>(product->Type);
         engine::SceneObject* container = type < menuSelectTypePanelUIElementsListParents.size()

@@ -68,6 +68,7 @@ public:
     const engine::ui::Sprite& ProfileSprite() const { return profileSprite; }
     CustomersManager* Manager() const { return _customersManager.Get(); }
 
+    using Character::Initialize;
     // Gives its wandering the centre and finds its manager; an empty id keeps the template's.
     void Initialize(engine::SceneObject* randomMovementCenterPoint, const std::string& newId);
     void DoPayment(bool isPaymentMethodCash);
