@@ -203,7 +203,9 @@ TEST_F(KitchenScenarioTest, ServedCustomersGetTheirMenuEatAndLeaveTrashThatThePl
     const int burgers = OnShelves("ClassicBurger");
     ASSERT_GT(burgers, 0);
     for (const Json& w : Dump("workers"))
-        if (w["state"] == "MissingProducts") EXPECT_EQ(Missing(w), std::vector<std::string>{"CrispyFries"});
+        if (w["state"] == "MissingProducts") {
+            EXPECT_EQ(Missing(w), std::vector<std::string>{"CrispyFries"});
+        }
     EXPECT_EQ(OnShelves("ClassicBurger"), burgers) << "burgers stay on the shelf until the fries are there";
 
     Stock("CrispyFries", "Crispy Fries Pack", "Kitchen Shelf 2 Board 1");

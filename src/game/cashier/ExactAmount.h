@@ -6,6 +6,9 @@
 
 namespace game {
 
+// Wide enough for any price times any count; a compiler extension, marked as one.
+__extension__ typedef __int128 ExactDigits;
+
 class CustomerOrderData;
 
 // A dollar amount held exactly as a decimal: digits x 10^exponent. A float is read as the shortest
@@ -37,11 +40,11 @@ public:
     static const ExactAmount& OneCent();
 
 private:
-    ExactAmount(__int128 digits, int exponent);
+    ExactAmount(ExactDigits digits, int exponent);
     void Normalize();
     long double Approximate() const;
 
-    __int128 _digits = 0;
+    ExactDigits _digits = 0;
     int _exponent = 0;
 };
 

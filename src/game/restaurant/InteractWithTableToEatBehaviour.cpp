@@ -71,7 +71,7 @@ void InteractWithTableToEatBehaviour::OnUpdate() {
         TakeTray();
         return;
     }
-    if (Table* table = _targetTable.Get()) {
+    if (_targetTable) {
         if (_isStartedToEat) {
             if (_eatingLeft > 0) {
                 _eatingLeft -= engine::Time::DeltaTime();

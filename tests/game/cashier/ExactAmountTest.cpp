@@ -48,7 +48,9 @@ TEST(ExactAmountTest, ReadsTypedTextAsTheStandardFloatStyleDoes) {
     for (const Case& c : cases) {
         const auto parsed = ExactAmount::Parse(c.text);
         ASSERT_EQ(parsed.has_value(), c.cents.has_value()) << "\"" << c.text << "\"";
-        if (c.cents) EXPECT_EQ(*parsed, Cents(*c.cents)) << "\"" << c.text << "\"";
+        if (c.cents) {
+            EXPECT_EQ(*parsed, Cents(*c.cents)) << "\"" << c.text << "\"";
+        }
     }
 }
 
