@@ -207,9 +207,13 @@ TEST_F(CustomersScenarioTest, CustomersFillTheLineLaterOnesWanderAndTheLineMoves
     Boot();
     Must("pref set IsTutorialCompleted 1");
     ASSERT_TRUE(RunUntil([&] { return LineStanding(); }, 60)) << InLine() << " in line";
+    RunFor(1);  // the last to arrive turns to its place's facing
     for (const auto& ref : Line().CharactersAssignedToLine()) {
         auto& c = dynamic_cast<game::Customer&>(*ref.Get());
         EXPECT_LT(DistanceToPoint(c), 0.4f) << c.Owner().Name();
+        const engine::Vec3 facing = Line().GetLinePointForCharacter(c)->GetTransform().Forward();
+        EXPECT_GT(glm::dot(c.GetTransform().Forward(), facing), 0.95f)
+            << c.Owner().Name() << " faces the front";
     }
     game::Customer* front = dynamic_cast<game::Customer*>(Line().CharactersAssignedToLine().front().Get());
     EXPECT_EQ(front->State(), game::CustomerState::AtCashier);

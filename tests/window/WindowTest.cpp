@@ -14,6 +14,8 @@
 #include "engine/render/IconService.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/services/DebugConsole.h"
+#include "engine/ui/DisplayMode.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 
@@ -98,11 +100,42 @@ TEST_F(WindowTest, AKeyPushedThroughSdlWalksThePlayerAndThePictureChanges) {
     EXPECT_GT(changed, before.size() / 4 / 10) << "at least a tenth of the picture changed";
 }
 
+// Driver keys take the window's own path, as real keys do: F11 switches the window to fullscreen and
+// back, and F1 opens the debug console, whose overlay only ever sees window events.
+TEST_F(WindowTest, ScriptKeysTakeTheRealKeyPathF11AndTheConsoleIncluded) {
+    auto run = [&](const char* line) {
+        auto parsed = engine::ParseScript(line);
+        ASSERT_FALSE(parsed.error);
+        const engine::CommandOutcome outcome = _game->Automation().RunNow(parsed.commands.front());
+        ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << outcome.message;
+        Steps(1);
+        if (outcome.then) outcome.then();
+        Steps(2);
+    };
+    const bool fullscreen = engine::ui::DisplayMode::IsFullscreen();
+    run("key press F11");
+    EXPECT_NE(engine::ui::DisplayMode::IsFullscreen(), fullscreen);
+    run("key press F11");
+    EXPECT_EQ(engine::ui::DisplayMode::IsFullscreen(), fullscreen);
+
+    engine::DebugConsole* console = engine::DebugConsole::Find();
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(console->IsVisible());
+    run("key press F1");
+    EXPECT_TRUE(console->IsVisible());
+    run("mouse move 5 5");
+    run("mouse click left");
+    run("key press F1");
+    EXPECT_FALSE(console->IsVisible());
+}
+
 TEST_F(WindowTest, TheRestaurantDrawsInFewBatchesAndIsNotEmpty) {
     const engine::RenderStats stats = renderer->LastFrameStats();
     EXPECT_GT(stats.visibleObjects, 20);
     EXPECT_GT(stats.triangles, 1000);
-    EXPECT_LT(stats.drawCalls, 150);
+    // The sun's shadow pass is part of the budget.
+    EXPECT_GT(stats.shadowDrawCalls, 0);
+    EXPECT_LE(stats.drawCalls, 150);
     int w = 0, h = 0;
     const std::vector<std::uint8_t> rgba = Picture(w, h);
     // Not one flat colour: count distinct coarse colours.
@@ -128,6 +161,20 @@ TEST_F(WindowTest, ScreenshotsAreWrittenAsPng) {
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
+
+    // With a width the picture is scaled down, keeping the window's shape.
+    const auto small = _dir / "shots" / "small.png";
+    command.args = {small.string(), "320"};
+    EXPECT_NE(_game->Automation().RunNow(command).kind, engine::CommandOutcome::Kind::Failed);
+    std::ifstream png(small, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), 24);
+    const auto word = [&](int at) {
+        return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 |
+               int(header[at + 3]);
+    };
+    EXPECT_EQ(word(16), 320);
+    EXPECT_EQ(word(20), 320 * renderer->Height() / renderer->Width());
 }
 
 TEST_F(WindowTest, IconsOfProductsAreDrawnAtStartUp) {

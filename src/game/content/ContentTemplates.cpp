@@ -225,8 +225,8 @@ void RegisterContentTemplates(engine::Engine& engine) {
         templates.Register(info.packTemplate, [&info](SceneObject& root) { BuildProductPack(root, info); });
     }
     templates.Register(kTrayTemplate, [](SceneObject& root) { BuildTray(root); });
-    RegisterCustomerTemplates(engine);
     RegisterShelfTemplates(engine);
+    RegisterCustomerTemplates(engine);
     for (const FurnitureTemplateInfo& info : FurnitureTemplates()) {
         templates.Register(info.furnitureTemplate,
                            [&info](SceneObject& root) { BuildFurniture(root, info); });

@@ -128,8 +128,9 @@ void BuildCustomer(SceneObject& root, const CustomerTemplateInfo& info) {
     AddBehaviour<LeaveFromBuildingBehaviour>(managerObject, "LeaveFromBuildingBehaviour");
     AddBehaviour<LeaveFromCashierLineBehaviour>(managerObject, "LeaveFromCashierLineBehaviour");
     auto& move = AddBehaviour<MoveToTargetPointBehaviour>(managerObject, "MoveToTargetPointBehaviour");
-    // The agent halts at the point itself, so arrival is judged at its stopping distance.
-    move.stoppingDistanceDivision = 1.0f;
+    // On its place in a line, or beside its seat, it takes the point's facing: towards the counter or
+    // the table.
+    move.rotateAfterReachThePosition = true;
     move.IsRepeatable = true;
     auto& wander = AddBehaviour<RandomlyWalkAroundBehaviour>(managerObject, "RandomlyWalkAroundBehaviour");
     // Walking to a line point, a seat or the exit ends the wandering, and keeps it from starting.

@@ -36,10 +36,14 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterDeviceServices(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);
-    RegisterRestaurantLife(engine);
     RegisterHands(engine);
+    RegisterRestaurantLife(engine);
     RegisterCashier(engine);
     RegisterKitchen(engine);
+}
+
+void RegisterScriptVerbs() {
+    RegisterRestaurantScriptVerbs();
 }
 
 void StartGame(engine::Engine& engine) {

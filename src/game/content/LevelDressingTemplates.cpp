@@ -1,8 +1,6 @@
 #include "game/content/LevelDressingTemplates.h"
 
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "engine/animation/CharacterRig.h"
@@ -30,14 +28,11 @@ using engine::SceneObject;
 using engine::Vec3;
 
 MeshHandle CachedMesh(const std::string& key, const std::function<void(MeshBuilder&)>& build) {
-    static std::mutex mutex;
-    static std::map<std::string, MeshHandle> cache;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    MeshBuilder builder;
-    build(builder);
-    return cache.emplace(key, builder.BuildHandle("Model " + key)).first->second;
+    return engine::MeshLibrary::FindOrAdd("Model " + key, [&build] {
+        MeshBuilder builder;
+        build(builder);
+        return builder.Build();
+    });
 }
 
 const Color kBun = Color::Hex(0xD9994A);

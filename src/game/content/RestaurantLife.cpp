@@ -228,9 +228,13 @@ DayTimeUIManager& BuildDayClock(SceneObject& screen) {
 
 }  // namespace
 
-void RegisterRestaurantLife(engine::Engine& engine) {
+void RegisterRestaurantScriptVerbs() {
     engine::AddScriptVerb("pref", CheckPref);
     engine::AddScriptVerb("line", CheckLine);
+}
+
+void RegisterRestaurantLife(engine::Engine& engine) {
+    RegisterRestaurantScriptVerbs();
     auto* automation = engine.Service<engine::Automation>();
     if (!automation) return;
     automation->SetAction("pref", PrefAction);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/FurnitureData.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
@@ -60,7 +61,8 @@ bool LevelController::IsInitialFurniture(const Furniture* piece) const {
 }
 
 void LevelController::LoadFurniture() {
-    const std::string text = engine::Prefs().GetString(FurnitureSaveKey(), "");
+    const std::string text =
+        engine::ReadTextPreference(engine::Prefs(), FurnitureSaveKey(), "", engine::kMaxPreferenceTextBytes);
     if (auto save = ParseFurnitureSave(text, FurnitureSaveKey())) {
         GlobalScriptableObjectsManager* catalogue = GlobalScriptableObjectsManager::Instance();
         for (const std::string& furnitureId : save->FurnitureIDs) {
