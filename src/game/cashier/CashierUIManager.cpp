@@ -106,12 +106,11 @@ void CashierUIManager::MenuSelectOptionsRefresh() {
         if (engine::SceneObject* container = parent.Get())
             for (CashierMenuOption* option : container->FindAllInChildren<CashierMenuOption>(true))
                 engine::DestroyNow(&option->Owner());
-    // The available products first, each group in catalogue order.
+    // Usable products first, locked ones after, each group in catalogue order.
     std::vector<ProductData*> products;
-    for (ProductData* product : manager->ProductDatas())
-        if (product->IsAvailable()) products.push_back(product);
-    for (ProductData* product : manager->ProductDatas())
-        if (!product->IsAvailable()) products.push_back(product);
+    for (bool available : {true, false})
+        for (ProductData* product : manager->ProductDatas())
+            if (product && product->IsAvailable() == available) products.push_back(product);
     for (ProductData* product : products) {
         const auto type = static_cast<std::size_t>(product->Type);
         engine::SceneObject* container = type < menuSelectTypePanelUIElementsListParents.size()

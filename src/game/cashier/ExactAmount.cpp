@@ -11,15 +11,17 @@
 namespace game {
 namespace {
 
+using Digits = ExactAmount::Digits;
+
 // Significant digits kept from typed text; what lies beyond only ever matters as "a little more".
 constexpr int kKeptDigits = 36;
 
-bool MultiplyChecked(ExactDigits a, ExactDigits b, ExactDigits& out) {
+bool MultiplyChecked(Digits a, Digits b, Digits& out) {
     return !__builtin_mul_overflow(a, b, &out);
 }
 
 // digits x 10^shift, or false when it does not fit.
-bool Shift(ExactDigits digits, int shift, ExactDigits& out) {
+bool Shift(Digits digits, int shift, Digits& out) {
     out = digits;
     for (int i = 0; i < shift; ++i)
         if (!MultiplyChecked(out, 10, out)) return false;
@@ -32,7 +34,7 @@ bool IsSpace(char c) {
 
 }  // namespace
 
-ExactAmount::ExactAmount(ExactDigits digits, int exponent) : _digits(digits), _exponent(exponent) {
+ExactAmount::ExactAmount(Digits digits, int exponent) : _digits(digits), _exponent(exponent) {
     Normalize();
 }
 
@@ -71,7 +73,7 @@ std::optional<ExactAmount> ExactAmount::Parse(std::string_view text) {
     std::size_t i = begin;
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    ExactDigits digits = 0;
+    Digits digits = 0;
     int exponent = 0, kept = 0, seen = 0;
     bool more = false, point = false;
     for (; i < end; ++i) {
@@ -132,7 +134,7 @@ ExactAmount FromApproximation(long double value) {
 
 ExactAmount ExactAmount::operator+(const ExactAmount& other) const {
     const int low = std::min(_exponent, other._exponent);
-    ExactDigits a, b, sum;
+    Digits a, b, sum;
     if (!Shift(_digits, _exponent - low, a) || !Shift(other._digits, other._exponent - low, b) ||
         __builtin_add_overflow(a, b, &sum))
         return FromApproximation(Approximate() + other.Approximate());
@@ -144,7 +146,7 @@ ExactAmount ExactAmount::operator-(const ExactAmount& other) const {
 }
 
 ExactAmount ExactAmount::operator*(const ExactAmount& other) const {
-    ExactDigits product;
+    Digits product;
     if (!MultiplyChecked(_digits, other._digits, product))
         return FromApproximation(Approximate() * other.Approximate());
     return ExactAmount(product, _exponent + other._exponent);
@@ -152,7 +154,7 @@ ExactAmount ExactAmount::operator*(const ExactAmount& other) const {
 
 int ExactAmount::Compare(const ExactAmount& other) const {
     const int low = std::min(_exponent, other._exponent);
-    ExactDigits a, b;
+    Digits a, b;
     if (!Shift(_digits, _exponent - low, a) || !Shift(other._digits, other._exponent - low, b)) {
         // One side is vastly larger than the other; long double tells which.
         const long double x = Approximate(), y = other.Approximate();
@@ -166,7 +168,7 @@ ExactAmount ExactAmount::Abs() const {
 }
 
 std::string ExactAmount::ToString() const {
-    ExactDigits d = _digits < 0 ? -_digits : _digits;
+    Digits d = _digits < 0 ? -_digits : _digits;
     std::string digits;
     do {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(d % 10)));

@@ -6,9 +6,6 @@
 
 namespace game {
 
-// Wide enough for any price times any count; a compiler extension, marked as one.
-__extension__ typedef __int128 ExactDigits;
-
 class CustomerOrderData;
 
 // A dollar amount held exactly as a decimal: digits x 10^exponent. A float is read as the shortest
@@ -16,6 +13,9 @@ class CustomerOrderData;
 // decided by the amounts the player sees and types, never by binary float error.
 class ExactAmount {
 public:
+    // Wide enough for the product of two float-sized decimals; a compiler extension.
+    __extension__ typedef __int128 Digits;
+
     ExactAmount() = default;
     static ExactAmount FromFloat(float dollars);
     static ExactAmount FromCents(std::int64_t cents);
@@ -40,11 +40,11 @@ public:
     static const ExactAmount& OneCent();
 
 private:
-    ExactAmount(ExactDigits digits, int exponent);
+    ExactAmount(Digits digits, int exponent);
     void Normalize();
     long double Approximate() const;
 
-    ExactDigits _digits = 0;
+    Digits _digits = 0;
     int _exponent = 0;
 };
 
