@@ -49,7 +49,7 @@ engine::Engine& TheEngine() {
 // Input: records of [key index][kind][4 bytes, or a length byte and that many bytes of text].
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Engine& engine = TheEngine();
-    engine::PreferenceStore& prefs = engine.Prefs();
+    engine::PreferenceStore& prefs = engine::Prefs(engine);
     prefs.DeleteAll();
     engine::ResetPreferenceWarnings();
     std::size_t at = 0;
