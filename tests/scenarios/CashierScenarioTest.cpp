@@ -194,6 +194,7 @@ TEST_F(CashierScenarioTest, ServingByCardAndByCashEarnsThePriceAndSendsTheOrderT
         const game::CustomerOrderData* order = Cashier().CurrentOrder();
         const float money = game::DataManager::Currency();
         const float exp = game::DataManager::CurrentLevelExp();
+        const int levelIndex = game::DataManager::CurrentLevelIndex();
         const std::size_t waiting = Spot().ActiveOrders().size();
         EXPECT_EQ(Label("Cashier Display/Customers Order Panel/Order Line 1/Name"),
                   order->ProductDatas[0]->DisplayName);
@@ -222,7 +223,13 @@ TEST_F(CashierScenarioTest, ServingByCardAndByCashEarnsThePriceAndSendsTheOrderT
             Must("click Key Enter");
         }
         EXPECT_FLOAT_EQ(game::DataManager::Currency(), money + game::ExactPaymentValue(*order).ToFloat());
-        EXPECT_FLOAT_EQ(game::DataManager::CurrentLevelExp(), exp + order->LevelExpGain);
+        // The gain may carry the player to the next level, which starts from what is left over.
+        if (game::DataManager::CurrentLevelIndex() == levelIndex) {
+            EXPECT_FLOAT_EQ(game::DataManager::CurrentLevelExp(), exp + order->LevelExpGain);
+        } else {
+            EXPECT_EQ(game::DataManager::CurrentLevelIndex(), levelIndex + 1);
+            EXPECT_LT(game::DataManager::CurrentLevelExp(), exp + order->LevelExpGain);
+        }
         EXPECT_EQ(Cashier().CurrentCustomer() == customer, false);
         // On to the service line (wandering beside it while it is full: nobody cooks yet).
         ASSERT_TRUE(RunUntil(

@@ -71,7 +71,8 @@ TEST(ReplayTest, SameScriptAndSeedGiveTheSameStateDump) {
     ASSERT_TRUE(first.contains("frame"));
     EXPECT_GT(first["frame"].get<long>(), kSpawnFrame + 300);
     // The run did something worth replaying: the walkers wander and the player walked.
-    ASSERT_EQ(first["characters"].size(), std::size_t(kWalkers + 1));
+    // The walkers, the player and the two kitchen workers.
+    ASSERT_EQ(first["characters"].size(), std::size_t(kWalkers + 3));
     int wandering = 0;
     for (const auto& c : first["characters"])
         for (const auto& b : c["activeBehaviours"]) wandering += b == "RandomlyWalkAroundBehaviour";

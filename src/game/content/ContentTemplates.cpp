@@ -17,6 +17,7 @@
 #include "game/furniture/FurniturePack.h"
 #include "game/products/ProductObject.h"
 #include "game/products/ProductsPack.h"
+#include "game/restaurant/ServiceTrash.h"
 #include "game/restaurant/Table.h"
 #include "game/restaurant/Tray.h"
 
@@ -132,7 +133,20 @@ void BuildTray(SceneObject& root) {
         point.GetTransform().SetLocalPosition({offsets[i], 0.03f, 0.0f});
         service.productPoints.emplace_back(&point);
     }
+    // The leftovers: picked up by looking at them and pressing interact, carried to the trash.
     SceneObject& trash = engine.CreateObject("Service Trash", &root);
+    auto& collider = trash.AddComponent<engine::BoxCollider>();
+    collider.size = {0.42f, 0.12f, 0.3f};
+    collider.center = {0.0f, 0.06f, 0.0f};
+    collider.navigation = engine::NavigationRole::Ignored;
+    ServiceTrash& serviceTrash = trash.AddComponent<ServiceTrash>();
+    serviceTrash.displayName = "Trash";
+    auto& outline = trash.AddComponent<engine::Outline>();
+    outline.color = engine::Color::Hex(0xFFC23D);
+    outline.width = 0.02f;
+    serviceTrash.outline = &outline;
+    trash.AddComponent<HoldableObject>();
+    service.serviceTrash = &serviceTrash;
     trash.SetActive(false);
 }
 

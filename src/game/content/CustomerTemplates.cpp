@@ -18,6 +18,7 @@
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/InteractWithCashierLineBehaviour.h"
 #include "game/restaurant/InteractWithServiceLineBehaviour.h"
+#include "game/restaurant/InteractWithTableToEatBehaviour.h"
 #include "game/restaurant/LeaveFromBuildingBehaviour.h"
 
 namespace game {
@@ -123,6 +124,7 @@ void BuildCustomer(SceneObject& root, const CustomerTemplateInfo& info) {
     manager.character = &customer;
     AddBehaviour<InteractWithCashierLineBehaviour>(managerObject, "InteractWithCashierLineBehaviour");
     AddBehaviour<InteractWithServiceLineBehaviour>(managerObject, "InteractWithServiceLineBehaviour");
+    AddBehaviour<InteractWithTableToEatBehaviour>(managerObject, "InteractWithTableToEatBehaviour");
     AddBehaviour<LeaveFromBuildingBehaviour>(managerObject, "LeaveFromBuildingBehaviour");
     AddBehaviour<LeaveFromCashierLineBehaviour>(managerObject, "LeaveFromCashierLineBehaviour");
     auto& move = AddBehaviour<MoveToTargetPointBehaviour>(managerObject, "MoveToTargetPointBehaviour");

@@ -7,6 +7,7 @@
 #include "game/content/DeviceServices.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsRegistration.h"
+#include "game/content/KitchenContent.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
 #include "game/content/RestaurantLife.h"
@@ -38,6 +39,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterHands(engine);
     RegisterRestaurantLife(engine);
     RegisterCashier(engine);
+    RegisterKitchen(engine);
 }
 
 void RegisterScriptVerbs() {

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "game/content/CashierContent.h"
+#include "game/content/KitchenContent.h"
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
@@ -356,6 +357,7 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);
     BuildCashierDesk(root);
+    BuildKitchen(root);
 }
 
 void LevelBuilder::RegisterTemplates(engine::Engine& engine) {

@@ -109,10 +109,14 @@ Json TablesDump() {
     for (const auto& ref : level->Tables()) {
         const Table* table = ref.Get();
         if (!table) continue;
+        // Each seat: "free", "taken" by a customer, or "trash" left behind; `by` names what holds it.
         Json seats = Json::array(), holders = Json::array();
         for (const auto& seat : table->AssignedCharacters()) {
-            seats.push_back(seat ? "taken" : "free");
-            holders.push_back(seat ? Json(seat->Name()) : Json());
+            Json entry;
+            entry["state"] = !seat ? "free" : seat->Get<Customer>() ? "taken" : "trash";
+            entry["by"] = seat ? Json(seat->Name()) : Json();
+            seats.push_back(entry);
+            holders.push_back(entry["by"]);
         }
         Json entry;
         entry["name"] = table->Owner().Name();

@@ -11,6 +11,7 @@
 #include "game/furniture/Furniture.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
+#include "game/restaurant/CookingSpot.h"
 #include "game/restaurant/ServiceLine.h"
 #include "game/restaurant/ServiceSpot.h"
 #include "game/restaurant/Table.h"
@@ -26,10 +27,11 @@ LevelController* LevelController::Initialize() {
     _initialized = true;
     const engine::SceneObject& root = Owner();
 
-    // In hierarchy order. The cooking spot and banner lists fill from the components of those kinds,
-    // which the level does not carry yet.
+    // In hierarchy order. The banner list fills from the components of that kind, which the level
+    // does not carry yet.
     Collect(root, _cashierLines);
     Collect(root, _serviceLines);
+    Collect(root, _cookingSpots);
     Collect(root, _serviceSpots);
     Collect(root, _tables);
     Collect(root, _productsShelves);

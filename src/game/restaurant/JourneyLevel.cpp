@@ -5,6 +5,7 @@
 #include "game/core/LevelManager.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
+#include "game/restaurant/ServiceSpot.h"
 
 namespace game::journey {
 
@@ -24,6 +25,12 @@ ServiceLine* FirstServiceLine() {
     LevelController* level = Level();
     if (!level || level->ServiceLines().empty()) return nullptr;
     return level->ServiceLines().front().Get();
+}
+
+ServiceSpot* FirstServiceSpot() {
+    LevelController* level = Level();
+    if (!level || level->ServiceSpots().empty()) return nullptr;
+    return level->ServiceSpots().front().Get();
 }
 
 }  // namespace game::journey

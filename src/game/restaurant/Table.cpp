@@ -62,9 +62,9 @@ void Table::ACharacterLeaved(engine::SceneObject& character) {
     }
     auto& entry = _assignedCharacters[static_cast<std::size_t>(seat)];
     if (const Customer* customer = character.Get<Customer>()) {
-        // What the customer carried stays behind and keeps the seat until it is cleared away.
+        // The eaten tray stays behind as trash and keeps the seat until it is cleared away.
         Service* tray = customer->GetService();
-        entry = tray ? &tray->Owner() : nullptr;
+        entry = tray ? tray->ConvertToTrash(*this, seat) : nullptr;
     } else {
         entry = nullptr;
     }

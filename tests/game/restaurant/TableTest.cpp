@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/restaurant/Customer.h"
+#include "game/restaurant/ServiceTrash.h"
 #include "game/restaurant/Table.h"
 #include "game/restaurant/Tray.h"
 #include "support/EngineFixture.h"
@@ -55,23 +56,40 @@ TEST_F(TableTest, SeatsFillInOrderUntilTheTableIsFull) {
     EXPECT_EQ(table.GetTargetSitPoint(fifth.Owner())->Name(), "Sit 0");
 }
 
-TEST_F(TableTest, WhatASitterCarriedKeepsTheSeatUntilItIsCleared) {
+TEST_F(TableTest, AnEatenTrayLeavesTrashThatKeepsTheSeatUntilPickedUp) {
     game::Table& table = MakeTable(2);
     game::Customer& withTray = MakeCustomer("With Tray");
     game::Customer& without = MakeCustomer("Without");
     engine::SceneObject& trayObject = E().CreateObject("Tray");
-    withTray.SetService(&trayObject.AddComponent<game::Service>());
+    game::Service& tray = trayObject.AddComponent<game::Service>();
+    engine::SceneObject& trashObject = E().CreateObject("Service Trash", &trayObject);
+    tray.serviceTrash = &trashObject.AddComponent<game::ServiceTrash>();
+    trashObject.SetActive(false);
+    withTray.SetService(&tray);
+    const engine::Ref<engine::SceneObject> trayRef(&trayObject);
     table.ACharacterAssigned(withTray.Owner());
     table.ACharacterAssigned(without.Owner());
 
     table.ACharacterLeaved(withTray.Owner());
-    EXPECT_TRUE(table.AssignedCharacters()[0].Is(&trayObject));
+    // The trash is out in the world, shown, in the seat; the tray itself is gone.
+    EXPECT_TRUE(table.AssignedCharacters()[0].Is(&trashObject));
+    EXPECT_TRUE(trashObject.IsActive());
+    EXPECT_EQ(trashObject.Parent(), nullptr);
+    EXPECT_EQ(tray.serviceTrash->GetTable(), &table);
+    EXPECT_EQ(tray.serviceTrash->CharacterIndex(), 0);
     table.ACharacterLeaved(without.Owner());
     EXPECT_FALSE(table.AssignedCharacters()[1]);
-    EXPECT_TRUE(table.IsAvailable());
+    Frames(1);
+    EXPECT_FALSE(trayRef);
 
-    table.CleanAssignedTrash(trayObject);
+    // Picking the trash up frees the seat, once.
+    game::Customer& player = MakeCustomer("Player");
+    game::ServiceTrash& trash = *trashObject.Get<game::ServiceTrash>();
+    trash.Interacted(player);
     EXPECT_FALSE(table.AssignedCharacters()[0]);
+    engine::LogCapture log;
+    trash.Interacted(player);
+    EXPECT_EQ(log.Count("Missing character index!"), 0);
 
     // A seat given up before the meal leaves nothing behind.
     table.ACharacterAssigned(withTray.Owner());

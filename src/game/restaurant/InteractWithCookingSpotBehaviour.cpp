@@ -1,0 +1,153 @@
+#include "game/restaurant/InteractWithCookingSpotBehaviour.h"
+
+#include "engine/core/Time.h"
+#include "game/behaviours/AnimatorHandler.h"
+#include "game/behaviours/BehaviourManager.h"
+#include "game/behaviours/MoveToTargetPointBehaviour.h"
+#include "game/core/CustomerOrderData.h"
+#include "game/core/LevelController.h"
+#include "game/core/ProductData.h"
+#include "game/products/ProductsShelf.h"
+#include "game/restaurant/CookingSpot.h"
+#include "game/restaurant/JourneyLevel.h"
+#include "game/restaurant/ServiceSpot.h"
+
+namespace game {
+
+const char* KitchenWorkerStateName(KitchenWorkerState state) {
+    switch (state) {
+        case KitchenWorkerState::NoSpot:
+            return "NoSpot";
+        case KitchenWorkerState::WaitingForOrder:
+            return "WaitingForOrder";
+        case KitchenWorkerState::WalkingToSpot:
+            return "WalkingToSpot";
+        case KitchenWorkerState::MissingProducts:
+            return "MissingProducts";
+        case KitchenWorkerState::Cooking:
+            return "Cooking";
+        case KitchenWorkerState::Carrying:
+            return "Carrying";
+    }
+    return "?";
+}
+
+namespace {
+
+ProductsShelf* ShelfHolding(const ProductData& product) {
+    LevelController* level = journey::Level();
+    if (!level) return nullptr;
+    for (const auto& ref : level->ProductsShelves())
+        if (ProductsShelf* shelf = ref.Get(); shelf && shelf->IsHaveTargetProduct(product)) return shelf;
+    return nullptr;
+}
+
+}  // namespace
+
+void InteractWithCookingSpotBehaviour::OnStart(const std::any& value) {
+    Behaviour::OnStart(value);
+    if (_prepared) return;
+    BehaviourManager* m = Manager();
+    LevelController* level = journey::Level();
+    if (!m || !level) return;  // tried again on the next start
+    _prepared = true;
+    _moveToTargetPointBehaviour = m->GetABehaviour<MoveToTargetPointBehaviour>("MoveToTargetPointBehaviour");
+    if (!level->ServiceSpots().empty()) _serviceSpot = level->ServiceSpots().front();
+    _cookingSpots = level->CookingSpots();
+}
+
+void InteractWithCookingSpotBehaviour::SetNotice(engine::Ref<engine::SceneObject>& notice, bool shown) {
+    if (engine::SceneObject* o = notice.Get(); o && o->IsActiveSelf() != shown) o->SetActive(shown);
+}
+
+void InteractWithCookingSpotBehaviour::OnUpdate() {
+    BehaviourManager* m = Manager();
+    ServiceSpot* serviceSpot = _serviceSpot.Get();
+    MoveToTargetPointBehaviour* move = _moveToTargetPointBehaviour.Get();
+    if (!m || !serviceSpot || !move) return;
+    if (_isStartedToCooking) {
+        UpdateCooking();
+        return;
+    }
+    CookingSpot* spot = _targetCookingSpot.Get();
+    if (!spot) {
+        for (const auto& ref : _cookingSpots)
+            if (CookingSpot* candidate = ref.Get(); candidate && candidate->IsAvailable()) {
+                candidate->SetAssignedCharacter(m->GetCharacter());
+                _targetCookingSpot = candidate;
+                return;
+            }
+        return;
+    }
+    if (!_isStartedToMovement) {
+        if (serviceSpot->IsHaveActiveOrder()) {
+            _currentOrder = serviceSpot->GetAnActiveOrder();
+            m->StartABehaviour(*move, spot->InteractPoint());
+            _isStartedToMovement = true;
+            SetNotice(waitingNewForCustomerOrderInfoLabelObject, false);
+        } else {
+            m->StartABehaviour("RandomlyWalkAroundBehaviour", spot->InteractPoint());
+            SetNotice(waitingNewForCustomerOrderInfoLabelObject, true);
+        }
+        return;
+    }
+    if (move->IsStillAwayFromTarget()) return;
+    CheckProductsAndCook();
+}
+
+void InteractWithCookingSpotBehaviour::CheckProductsAndCook() {
+    ServiceSpot* serviceSpot = _serviceSpot.Get();
+    if (!_currentOrder || !serviceSpot) return;
+    _missing.clear();
+    for (const ProductData* product : _currentOrder->ProductDatas)
+        if (product && !ShelfHolding(*product)) _missing.push_back(product);
+    if (showNecessaryProducts) showNecessaryProducts(_missing);
+    if (!_missing.empty()) {
+        // Nothing is taken until everything is there; the check runs again every frame.
+        if (changeKitchenInfoLabel) changeKitchenInfoLabel(true);
+        SetNotice(needsNecessaryProductsInfoLabelObject, true);
+        return;
+    }
+    serviceSpot->RemoveOrder(*_currentOrder);
+    // One shelf item per product of the menu, also for a product named twice, each from a shelf
+    // that still holds it at that moment.
+    for (const ProductData* product : _currentOrder->ProductDatas)
+        if (ProductsShelf* shelf = product ? ShelfHolding(*product) : nullptr)
+            shelf->RemoveAProduct(product->Type, true);
+    _isStartedToCooking = true;
+    _cookingLeft = _currentOrder->CookingDuration;
+    if (AnimatorHandler* handler = Manager()->CharacterAnimatorHandler())
+        handler->SetBooleanVariable("IsCooking", true);
+    if (changeKitchenInfoLabel) changeKitchenInfoLabel(false);
+    SetNotice(needsNecessaryProductsInfoLabelObject, false);
+}
+
+void InteractWithCookingSpotBehaviour::UpdateCooking() {
+    if (_cookingLeft > 0) {
+        _cookingLeft -= engine::Time::DeltaTime();
+        return;
+    }
+    BehaviourManager* m = Manager();
+    if (AnimatorHandler* handler = m->CharacterAnimatorHandler())
+        handler->SetBooleanVariable("IsCooking", false);
+    CustomerOrderData* order = _currentOrder;
+    ServiceSpot* serviceSpot = _serviceSpot.Get();
+    KillSelf();
+    m->StartABehaviour("InteractWithServiceSpotBehaviour", std::vector<std::any>{order, serviceSpot});
+}
+
+void InteractWithCookingSpotBehaviour::OnStop() {
+    Behaviour::OnStop();
+    if (_isStartedToCooking)
+        if (AnimatorHandler* handler = Manager() ? Manager()->CharacterAnimatorHandler() : nullptr)
+            handler->SetBooleanVariable("IsCooking", false);
+    _currentOrder = nullptr;
+    if (CookingSpot* spot = _targetCookingSpot.Get()) spot->SetAssignedCharacter(nullptr);
+    _targetCookingSpot.Reset();
+    _isStartedToMovement = false;
+    _isStartedToCooking = false;
+    _missing.clear();
+    SetNotice(needsNecessaryProductsInfoLabelObject, false);
+}
+
+}  // namespace game

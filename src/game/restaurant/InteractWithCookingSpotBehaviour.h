@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "game/behaviours/Behaviour.h"
+
+namespace game {
+
+class CookingSpot;
+class CustomerOrderData;
+class MoveToTargetPointBehaviour;
+class ProductData;
+class ServiceSpot;
+
+// What a kitchen worker is doing, as the dump shows it.
+enum class KitchenWorkerState { NoSpot, WaitingForOrder, WalkingToSpot, MissingProducts, Cooking, Carrying };
+const char* KitchenWorkerStateName(KitchenWorkerState state);
+
+// The kitchen worker's main loop: hold a cooking spot, wait (wandering) for an order, walk to the
+// spot, check that every product of the menu lies on some shelf, take them off the shelves, cook for
+// the menu's time, then hand over to "InteractWithServiceSpotBehaviour" with the order and the spot.
+class InteractWithCookingSpotBehaviour : public Behaviour {
+public:
+    // Template configuration: the notices over the worker's head.
+    engine::Ref<engine::SceneObject> waitingNewForCustomerOrderInfoLabelObject;
+    engine::Ref<engine::SceneObject> needsNecessaryProductsInfoLabelObject;
+    // Shows the products still missing in the notice over the head (empty: none missing).
+    std::function<void(const std::vector<const ProductData*>&)> showNecessaryProducts;
+    // The main screen's kitchen bubble: shown while products are missing.
+    std::function<void(bool)> changeKitchenInfoLabel;
+
+    CookingSpot* TargetCookingSpot() const { return _targetCookingSpot.Get(); }
+    const CustomerOrderData* CurrentOrder() const { return _currentOrder; }
+    const std::vector<const ProductData*>& MissingProducts() const { return _missing; }
+    bool IsCooking() const { return _isStartedToCooking; }
+    bool IsStartedToMovement() const { return _isStartedToMovement; }
+
+    void OnStart(const std::any& value) override;
+    void OnUpdate() override;
+    void OnStop() override;
+
+private:
+    void CheckProductsAndCook();
+    void UpdateCooking();
+    void SetNotice(engine::Ref<engine::SceneObject>& notice, bool shown);
+
+    engine::Ref<MoveToTargetPointBehaviour> _moveToTargetPointBehaviour;
+    engine::Ref<ServiceSpot> _serviceSpot;
+    std::vector<engine::Ref<CookingSpot>> _cookingSpots;
+    engine::Ref<CookingSpot> _targetCookingSpot;
+    CustomerOrderData* _currentOrder = nullptr;
+    bool _isStartedToMovement = false;
+    bool _isStartedToCooking = false;
+    bool _prepared = false;
+    float _cookingLeft = 0;
+    std::vector<const ProductData*> _missing;
+};
+
+}  // namespace game
