@@ -12,6 +12,8 @@
 #include "app/GameApp.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/CharacterRig.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -19,6 +21,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Json.h"
 #include "game/content/CharacterDressing.h"
+#include "game/core/InteractableObject.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerInterarctionManager.h"
 
 namespace app {
 namespace {
@@ -69,6 +74,63 @@ void SpawnCrowd(engine::Engine& engine, int count) {
         walker.phase = float(i);
         animator.SetFloat("MovementInput", 0.8f);
     }
+}
+
+struct InteractionCost {
+    double stepMs = 0;           // the aim's ray, targeting, panel and one outline switch
+    double outlineRenderMs = 0;  // what drawing the target's outline adds to the renderer's own work
+    double outlineDriverMs = 0;  // and to the driver's (a software rasteriser's here)
+};
+
+// Aimed at a stocked kitchen shelf in the full restaurant: the per-frame step of the aim timed on its
+// own, and frames drawn with and without the outline.
+InteractionCost MeasureInteraction(GameApp& game) {
+    InteractionCost cost;
+    engine::Engine& engine = game.Engine();
+    auto run = [&](const std::string& line) {
+        const auto parsed = engine::ParseScript(line);
+        if (!parsed.error && !parsed.commands.empty()) game.Automation().RunNow(parsed.commands.front());
+    };
+    run("spawn ClassicBurger -9.2 0 6.6");
+    run("teleport -10.0 0 6.6");
+    for (int i = 0; i < 60; ++i) game.Step();
+    run("aim Kitchen Shelf 2 Board 2");
+    for (int i = 0; i < 5; ++i) game.Step();
+    game::Player* player = engine.FindFirst<game::Player>();
+    game::PlayerInterarctionManager* aim = player ? player->PlayerInterarctionManager.Get() : nullptr;
+    game::InteractableObject* target = aim ? aim->TargetedInteractableObject() : nullptr;
+    if (!aim || !target) {
+        engine::Log::Warning("Render bench: nothing under the aim; the interaction cost is not measured");
+        return cost;
+    }
+    constexpr int kCalls = 2000;
+    const auto begin = Clock::now();
+    for (int i = 0; i < kCalls; ++i) {
+        aim->Update();
+        target->HideOutline();  // the next call switches it on again, as when the aim moves on
+    }
+    cost.stepMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count() / kCalls;
+
+    engine::Renderer* renderer = engine::Renderer::Current();
+    // Frames with and without the outline interleaved, so that drift in the machine's speed falls on
+    // both alike.
+    std::vector<double> cpuWith, cpuWithout, driverWith, driverWithout;
+    aim->SetEnabled(false);
+    for (int i = 0; i < 400; ++i) {
+        const bool outlined = i % 2 == 0;
+        if (outlined)
+            target->ShowOutline();
+        else
+            target->HideOutline();
+        game.Step();
+        const engine::RenderStats s = renderer->LastFrameStats();
+        (outlined ? cpuWith : cpuWithout).push_back(s.cullMs + s.submitMs);
+        (outlined ? driverWith : driverWithout).push_back(s.driverMs);
+    }
+    aim->SetEnabled(true);
+    cost.outlineRenderMs = std::max(0.0, Median(cpuWith) - Median(cpuWithout));
+    cost.outlineDriverMs = std::max(0.0, Median(driverWith) - Median(driverWithout));
+    return cost;
 }
 
 }  // namespace
@@ -122,6 +184,7 @@ int RunRenderBench(const Options& options) {
             0.0, total - last.cullMs - last.submitMs - last.driverMs - last.passesMs - last.presentMs));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const InteractionCost interaction = MeasureInteraction(game);
 
     engine::Json out;
     out["bench"] = "render";
@@ -143,7 +206,12 @@ int RunRenderBench(const Options& options) {
     out["triangles"] = last.triangles;
     out["objects"] = last.totalObjects;
     out["visible_objects"] = last.visibleObjects;
-    out["targets"] = {{"draw_calls_max", 150}, {"renderer_cpu_ms_max", 2.0}};
+    out["interaction_ms"] = interaction.stepMs;
+    out["outline_render_ms"] = interaction.outlineRenderMs;
+    out["outline_driver_ms"] = interaction.outlineDriverMs;
+    out["interaction_outline_within_target"] = interaction.stepMs + interaction.outlineRenderMs <= 0.05;
+    out["targets"] = {
+        {"draw_calls_max", 150}, {"renderer_cpu_ms_max", 2.0}, {"interaction_outline_ms_max", 0.05}};
     out["within_targets"] = last.drawCalls < 150 && Median(cullMs) + Median(submitMs) <= 2.0;
     std::printf("%s\n", out.dump().c_str());
     game.Shutdown();

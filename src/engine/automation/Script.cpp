@@ -61,6 +61,27 @@ std::string Check(ScriptCommand& c) {
         if (!OneOf(c.args[0], {"down", "up", "press"})) return "expected down, up or press: " + c.args[0];
         return {};
     }
+    if (v == "hold") {
+        if (auto e = Expect(c, 2, "hold KEY SECONDS"); !e.empty()) return e;
+        if (!ParseNumber(c.args[1], c.number) || c.number < 0)
+            return "not a non-negative number: " + c.args[1];
+        return {};
+    }
+    if (v == "spawn") {
+        // spawn NAME [X Y Z]: the name may hold spaces; three trailing numbers are a position.
+        if (c.args.empty()) return "usage: spawn TEMPLATE-ID [X Y Z]";
+        std::size_t nameWords = c.args.size();
+        double d;
+        if (c.args.size() >= 4 && ParseNumber(c.args[c.args.size() - 1], d) &&
+            ParseNumber(c.args[c.args.size() - 2], d) && ParseNumber(c.args[c.args.size() - 3], d))
+            nameWords -= 3;
+        std::string name;
+        for (std::size_t i = 0; i < nameWords; ++i) name += (i ? " " : "") + c.args[i];
+        std::vector<std::string> args{name};
+        args.insert(args.end(), c.args.begin() + static_cast<std::ptrdiff_t>(nameWords), c.args.end());
+        c.args = std::move(args);
+        return {};
+    }
     if (v == "mouse") {
         if (c.args.empty()) return "usage: mouse move DX DY | mouse down|up|click left|right";
         if (c.args[0] == "move") {
@@ -114,8 +135,9 @@ std::string Check(ScriptCommand& c) {
 }  // namespace
 
 const std::vector<std::string>& ScriptVerbs() {
-    static const std::vector<std::string> verbs = {
-        "wait", "frames", "key", "mouse", "click", "teleport", "aim", "clock", "dump", "screenshot", "quit"};
+    static const std::vector<std::string> verbs = {"wait",  "frames",     "key", "hold",  "mouse",
+                                                   "click", "teleport",   "aim", "clock", "dump",
+                                                   "spawn", "screenshot", "quit"};
     return verbs;
 }
 

@@ -5,6 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/content/ShelfTemplates.h"
+#include "game/core/HoldableObject.h"
+#include "game/core/InteractableObject.h"
 #include "game/core/RecordDatabase.h"
 #include "game/furniture/Furniture.h"
 #include "game/furniture/FurniturePack.h"
@@ -17,6 +23,10 @@ namespace {
 
 using engine::SceneObject;
 using engine::Vec3;
+
+constexpr float kPackHeight = 0.2f;
+// Heavy enough that the drop's push tosses a pack a step or two, not across the room.
+constexpr float kPackMass = 5.0f;
 
 // Room a product takes on a shelf row and in a pack (x across, z deep), in metres.
 Vec3 ProductFootprint(ProductTypes type) {
@@ -50,14 +60,16 @@ FurnitureData* FurnitureRecord(const char* id) {
     return record;
 }
 
-// Two lids hinged along the pack's long sides.
-void AddPackCovers(SceneObject& root, float halfWidth, float height, engine::Ref<SceneObject>& left,
+// Two lids hinged along the pack's front and back top edges, each reaching towards the middle along its
+// own -Z, so that half a turn about its own x swings it up and over outwards.
+void AddPackCovers(SceneObject& root, float halfDepth, float height, engine::Ref<SceneObject>& left,
                    engine::Ref<SceneObject>& right) {
     engine::Engine& engine = engine::Engine::Current();
     SceneObject& leftCover = engine.CreateObject("Left Cover", &root);
-    leftCover.GetTransform().SetLocalPosition({-halfWidth, height, 0.0f});
+    leftCover.GetTransform().SetLocalPosition({0.0f, height, halfDepth});
     SceneObject& rightCover = engine.CreateObject("Right Cover", &root);
-    rightCover.GetTransform().SetLocalPosition({halfWidth, height, 0.0f});
+    rightCover.GetTransform().SetLocalPosition({0.0f, height, -halfDepth});
+    rightCover.GetTransform().SetLocalRotation(engine::math::Euler(0, 180, 0));
     left = &leftCover;
     right = &rightCover;
 }
@@ -79,7 +91,24 @@ void BuildProductPack(SceneObject& root, const ProductTemplateInfo& info) {
     const Vec3 cell = ProductFootprint(data ? data->Type : ProductTypes::Burgers);
     const float width = cell.x * static_cast<float>(info.packColumns);
     const float depth = cell.z * static_cast<float>(info.packRows);
-    AddPackCovers(root, width * 0.5f, 0.2f, pack.leftPackCover, pack.rightPackCover);
+    AddPackCovers(root, depth * 0.5f, kPackHeight, pack.leftPackCover, pack.rightPackCover);
+
+    // Picked up by looking at it and pressing interact; carried on the default hold point, thrown by
+    // physics when dropped.
+    auto& collider = root.AddComponent<engine::BoxCollider>();
+    collider.size = {width + 0.02f, kPackHeight + 0.02f, depth + 0.02f};
+    collider.center = {0.0f, (kPackHeight + 0.02f) * 0.5f, 0.0f};
+    collider.navigation = engine::NavigationRole::Ignored;
+    auto& body = root.AddComponent<engine::RigidBody>();
+    body.mass = kPackMass;
+    body.angularDrag = 0.5f;
+    InteractableObject& interactable = root.AddComponent<InteractableObject>();
+    interactable.displayName = info.packTemplate;
+    auto& outline = root.AddComponent<engine::Outline>();
+    outline.color = engine::Color::Hex(0xFFC23D);
+    outline.width = 0.02f;
+    interactable.outline = &outline;
+    root.AddComponent<HoldableObject>();
 
     SceneObject& contents = engine.CreateObject("Products", &root);
     for (int row = 0; row < info.packRows; ++row)
@@ -112,8 +141,12 @@ void BuildFurniture(SceneObject& root, const FurnitureTemplateInfo& info) {
     engine.CreateObject("Body", &root);
     for (int seat = 0; seat < info.seats; ++seat)
         engine.CreateObject("Seat " + std::to_string(seat + 1), &root);
-    for (int shelf = 0; shelf < info.shelves; ++shelf)
-        engine.CreateObject("Shelf Board " + std::to_string(shelf + 1), &root);
+    for (int shelf = 0; shelf < info.shelves; ++shelf) {
+        // On the unit's upper boards; its model draws the boards themselves.
+        SceneObject& board = engine.CreateObject("Shelf Board " + std::to_string(shelf + 1), &root);
+        board.GetTransform().SetLocalPosition({0.0f, 0.565f + 0.45f * static_cast<float>(shelf), 0.0f});
+        MakeProductsShelf(board, {1.0f, 0.4f}, 0.41f, info.furnitureTemplate, false);
+    }
     engine.CreateObject("Placement Area", &root);
 }
 
@@ -164,6 +197,7 @@ void RegisterContentTemplates(engine::Engine& engine) {
         templates.Register(info.packTemplate, [&info](SceneObject& root) { BuildProductPack(root, info); });
     }
     templates.Register(kTrayTemplate, [](SceneObject& root) { BuildTray(root); });
+    RegisterShelfTemplates(engine);
     for (const FurnitureTemplateInfo& info : FurnitureTemplates()) {
         templates.Register(info.furnitureTemplate,
                            [&info](SceneObject& root) { BuildFurniture(root, info); });

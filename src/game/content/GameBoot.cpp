@@ -5,6 +5,7 @@
 #include "game/content/ContentTemplates.h"
 #include "game/content/DeviceServices.h"
 #include "game/content/GameScene.h"
+#include "game/content/HandsRegistration.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
 #include "game/content/UiRegistration.h"
@@ -32,6 +33,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterDeviceServices(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);
+    RegisterHands(engine);
 }
 
 void StartGame(engine::Engine& engine) {

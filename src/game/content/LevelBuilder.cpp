@@ -16,6 +16,7 @@
 #include "game/core/LevelController.h"
 #include "game/core/WorldSafetyNet.h"
 #include "game/furniture/Furniture.h"
+#include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
 
@@ -196,6 +197,10 @@ private:
     int _unnamed = 0;
 };
 
+engine::SceneObject& Group(Assembler& level, const std::string& path) {
+    return level.Group(path);
+}
+
 template <class F>
 void ForEach(const engine::Json& data, const char* key, F&& f) {
     const auto it = data.find(key);
@@ -239,19 +244,21 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
     ForEach(data, "areas", [&](const engine::Json& item) { level.Area(item); });
     level.SafetyNet(data);
 
-    // The level's own furniture, standing at named places from the start; never in the furniture save.
-    ForEach(data, "furniture", [&](const engine::Json& item) {
-        const auto templateName = engine::JsonGet<std::string>(item, "template", "");
-        const auto placeName = engine::JsonGet<std::string>(item, "place", "");
+    auto findPlace = [&](const std::string& placeName) {
         engine::SceneObject* place = nullptr;
         root.ForEachInHierarchy([&](engine::SceneObject& o) {
             if (!place && o.Name() == placeName) place = &o;
         });
-        if (!place) {
-            engine::Log::Warning("Level data: furniture place \"" + placeName +
-                                 "\" is not a marker of the level");
-            return;
-        }
+        if (!place)
+            engine::Log::Warning("Level data: place \"" + placeName + "\" is not a marker of the level");
+        return place;
+    };
+
+    // The level's own furniture, standing at named places from the start; never in the furniture save.
+    ForEach(data, "furniture", [&](const engine::Json& item) {
+        const auto templateName = engine::JsonGet<std::string>(item, "template", "");
+        engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
+        if (!place) return;
         engine::SceneObject* piece = engine::Instantiate(
             templateName, &root, place->GetTransform().Position(), place->GetTransform().Rotation());
         Furniture* furniture = piece ? piece->Get<Furniture>() : nullptr;
@@ -261,6 +268,26 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             return;
         }
         controller.furniture.emplace_back(furniture);
+    });
+
+    // Built-in product shelves (the kitchen's): part of the building, not furniture. Numbered so that
+    // each unit has a name of its own.
+    int shelfUnits = 0;
+    ForEach(data, "shelves", [&](const engine::Json& item) {
+        const auto templateName = engine::JsonGet<std::string>(item, "template", "");
+        engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
+        if (!place) return;
+        engine::SceneObject* unit =
+            engine::Instantiate(templateName, &Group(level, "Building/Kitchen Shelves"),
+                                place->GetTransform().Position(), place->GetTransform().Rotation());
+        if (!unit) {
+            engine::Log::Warning("Level data: no shelf template \"" + templateName + "\"");
+            return;
+        }
+        unit->SetName(templateName + " " + std::to_string(++shelfUnits));
+        // "Kitchen Shelf 2 Board 1": every board can be found by its own name.
+        for (ProductsShelf* shelf : unit->FindAllInChildren<ProductsShelf>(true))
+            shelf->Owner().SetName(unit->Name() + " " + shelf->Owner().Name());
     });
 
     const auto leave = data.find("leavePoints");

@@ -142,10 +142,35 @@ void DressProduct(SceneObject& root, const ProductTemplateInfo& info) {
         }));
 }
 
-// Cardboard: a box open at the top, the two lids on their hinges.
-void DressPack(SceneObject& root, float width, float depth, float height) {
+// The colours a product's pack is printed in: its own main colour and a darker band.
+struct PackPrint {
+    Color main;
+    Color band;
+};
+
+PackPrint PackPrintOf(const std::string& id) {
+    if (id == "ClassicBurger") return {kBun, kPatty};
+    if (id == "DoubleCheese") return {kCheese, kPatty};
+    if (id == "ChickenCrunch") return {Color::Hex(0xD48A2C), Color::Hex(0x8A4B16)};
+    if (id == "VeggieStack") return {kLettuce, Color::Hex(0x3F6B27)};
+    if (id == "BaconSmash") return {Color::Hex(0xA33B2A), Color::Hex(0x5E1E15)};
+    if (id == "OnionRings") return {Color::Hex(0x2F6FB5), Color::Hex(0xD9A441)};
+    if (id == "SweetPotatoFries") return {Color::Hex(0xE07A2A), Color::Hex(0xD23C2F)};
+    if (id == "CrispyFries" || id == "CurlyFries") return {Color::Hex(0xD23C2F), Color::Hex(0xF4C542)};
+    if (id == "Lemonade") return {Color::Hex(0xF2D33A), Color::Hex(0x7BC950)};
+    if (id == "OrangeSoda") return {Color::Hex(0xF08A24), Color::Hex(0xB85A10)};
+    if (id == "VanillaShake") return {Color::Hex(0xF6EBD2), Color::Hex(0xC8372D)};
+    if (id == "Cola") return {Color::Hex(0xC8372D), Color::Hex(0x3A1E14)};
+    return {Color::Hex(0xC8372D), Color::Hex(0x8A2A20)};
+}
+
+// Cardboard: a box open at the top, printed on its four sides in the product's colours, and the two lids
+// on their hinges along the front and back top edges, each reaching to the middle.
+void DressPack(SceneObject& root, float width, float depth, float height, const PackPrint& print,
+               const std::string& printKey) {
     const std::string key = "Pack " + std::to_string(int(width * 1000)) + "x" +
-                            std::to_string(int(depth * 1000)) + "x" + std::to_string(int(height * 1000));
+                            std::to_string(int(depth * 1000)) + "x" + std::to_string(int(height * 1000)) +
+                            " " + printKey;
     AddModel(root, "Box", CachedMesh(key, [=](MeshBuilder& b) {
                  const float t = 0.01f;
                  b.AddBox({0, t * 0.5f, 0}, {width, t, depth}, kCardboard);
@@ -153,18 +178,25 @@ void DressPack(SceneObject& root, float width, float depth, float height) {
                  b.AddBox({width * 0.5f, height * 0.5f, 0}, {t, height, depth}, kCardboard);
                  b.AddBox({0, height * 0.5f, -depth * 0.5f}, {width, height, t}, kCardboard);
                  b.AddBox({0, height * 0.5f, depth * 0.5f}, {width, height, t}, kCardboard);
-                 b.AddBox({0, height * 0.55f, -depth * 0.5f - 0.002f}, {width * 0.5f, height * 0.3f, 0.002f},
-                          Color::Hex(0xC8372D));  // printed label
+                 // A band of the product's colour round the box, and a label on the front and back.
+                 const float bandY = height * 0.26f, bandH = height * 0.24f, e = 0.003f;
+                 b.AddBox({0, bandY, -depth * 0.5f - e}, {width + 0.004f, bandH, 0.002f}, print.band);
+                 b.AddBox({0, bandY, depth * 0.5f + e}, {width + 0.004f, bandH, 0.002f}, print.band);
+                 b.AddBox({-width * 0.5f - e, bandY, 0}, {0.002f, bandH, depth + 0.004f}, print.band);
+                 b.AddBox({width * 0.5f + e, bandY, 0}, {0.002f, bandH, depth + 0.004f}, print.band);
+                 for (float side : {-1.0f, 1.0f}) {
+                     b.AddRoundedBox({0, height * 0.66f, side * (depth * 0.5f + e)},
+                                     {width * 0.62f, height * 0.38f, 0.003f}, 0.01f, print.main);
+                     b.AddRoundedBox({side * (width * 0.5f + e), height * 0.66f, 0},
+                                     {0.003f, height * 0.38f, depth * 0.62f}, 0.01f, print.main);
+                 }
              }));
     const MeshHandle lid = CachedMesh(key + " Lid", [=](MeshBuilder& b) {
-        b.AddBox({width * 0.25f, 0.004f, 0}, {width * 0.5f, 0.008f, depth}, Color::Hex(0xB88A55));
+        b.AddBox({0, 0.004f, -depth * 0.25f}, {width, 0.008f, depth * 0.5f}, Color::Hex(0xB88A55));
+        b.AddBox({0, 0.0085f, -depth * 0.25f}, {width * 0.3f, 0.001f, depth * 0.2f}, print.main);
     });
     if (SceneObject* left = root.FindChild("Left Cover")) AddModel(*left, "Lid", lid);
-    if (SceneObject* right = root.FindChild("Right Cover")) {
-        SceneObject& model = engine::Engine::Current().CreateObject("Lid", right);
-        model.GetTransform().SetLocalRotation(engine::math::Euler(0, 180, 0));
-        model.AddComponent<engine::MeshRenderer>(lid, engine::Material{});
-    }
+    if (SceneObject* right = root.FindChild("Right Cover")) AddModel(*right, "Lid", lid);
 }
 
 Vec3 ProductCell(const std::string& id) {
@@ -244,13 +276,18 @@ void DressContentTemplates(engine::Engine& engine) {
         Wrap(templates, info.productTemplate, [&info](SceneObject& root) { DressProduct(root, info); });
         const Vec3 cell = ProductCell(info.productId);
         const float width = cell.x * float(info.packColumns), depth = cell.z * float(info.packRows);
+        const PackPrint print = PackPrintOf(info.productId);
         Wrap(templates, info.packTemplate,
-             [width, depth](SceneObject& root) { DressPack(root, width, depth, 0.2f); });
+             [width, depth, print, id = std::string(info.productId)](SceneObject& root) {
+                 DressPack(root, width, depth, 0.2f, print, id);
+             });
     }
     Wrap(templates, kTrayTemplate, [](SceneObject& root) { AddModel(root, "Model", props::Tray()); });
     for (const FurnitureTemplateInfo& info : FurnitureTemplates()) {
         Wrap(templates, info.furnitureTemplate, [&info](SceneObject& root) { DressFurniture(root, info); });
-        Wrap(templates, info.packTemplate, [](SceneObject& root) { DressPack(root, 0.8f, 0.8f, 0.6f); });
+        Wrap(templates, info.packTemplate, [](SceneObject& root) {
+            DressPack(root, 0.8f, 0.8f, 0.6f, {Color::Hex(0x2F6FB5), Color::Hex(0x1D4A7A)}, "Furniture");
+        });
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/content/GameScene.h"
 #include "game/content/PlayerRegistration.h"
 #include "game/core/GameManager.h"
+#include "game/core/ObjectHoldPoint.h"
 #include "game/core/SettingsKeys.h"
 #include "game/player/DesktopCursorRule.h"
 #include "game/player/DesktopPlayerInputManager.h"
@@ -21,11 +22,14 @@
 #include "game/player/PlayerCameraController.h"
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerMovementController.h"
+#include "game/player/PlayerObjectHoldManager.h"
 #include "game/player/PlayerSpawnPlacer.h"
 #include "game/player/PlayerViewSettings.h"
 #include "game/player/TouchManager.h"
+#include "game/products/PlayerProductsPackManager.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/VirtualCamera.h"
 
@@ -41,6 +45,7 @@ constexpr float kTouchWalkSpeed = 9.0f;
 constexpr float kTouchJoystickMultiplier = 0.5f;  // full deflection walks 4.5 units per second
 constexpr float kJumpHeight = 0.9f;
 constexpr float kTouchLookSensitivity = 60.0f;
+constexpr engine::Vec3 kHoldPoint{0.0f, -0.52f, 0.8f};  // from the eye
 
 template <class T>
 T& AddDisabled(engine::SceneObject& object) {
@@ -159,6 +164,15 @@ void BuildPlayer(engine::Scene& scene) {
     engine::SceneObject& forwardPoint = scene.CreateObject("Camera Forward Point", &eye);
     forwardPoint.GetTransform().SetLocalPosition({0, -0.25f, 0.9f});
     player.cameraForwardPoint = &forwardPoint;
+
+    // Hands: aiming and using, carrying, and working on a carried pack. A carried object rides low and
+    // ahead of the eye, clear of the capsule, so the aim over it stays free.
+    player.PlayerInterarctionManager = &playerObject.AddComponent<PlayerInterarctionManager>();
+    player.PlayerObjectHoldManager = &playerObject.AddComponent<PlayerObjectHoldManager>();
+    player.PlayerProductsPackManager = &playerObject.AddComponent<PlayerProductsPackManager>();
+    engine::SceneObject& holdPoint = scene.CreateObject("Default Hold Point", &eye);
+    holdPoint.GetTransform().SetLocalPosition(kHoldPoint);
+    holdPoint.AddComponent<ObjectHoldPoint>().id = "DefaultHoldPoint";
 
     if (gameManager)
         for (auto& component : desktop) gameManager->desktopBehaviours.push_back(component);

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
+#include "game/content/HandsScreens.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/BootManager.h"
 #include "game/core/GameSettingsData.h"
@@ -191,11 +192,11 @@ void BuildDesktopHint(SceneObject& screen, UIGamePlay& gamePlay) {
     Image& pill = kit::Box(screen, "Desktop Hint", Color::Hex(0x231E2B, 0.55f), -1);
     kit::Place(pill.Owner(), {0.5f, 0}, {0, 22}, {980, 50});
     pill.raycastTarget = false;
-    Text& hint =
-        kit::Label(pill.Owner(), "Desktop Hint Text",
-                   "<b>E</b> use     <b>G</b> drop     <b>Space</b> jump     <b>Left Alt</b> free the mouse"
-                   "     <b>Esc</b> menu",
-                   Type::Caption, Color(1, 1, 1, 0.88f), TextAnchor::MiddleCenter);
+    Text& hint = kit::Label(pill.Owner(), "Desktop Hint Text",
+                            "<b>E</b> use     <b>G</b> drop     <b>Q</b> open pack     <b>F</b> put on shelf "
+                            "    <b>Space</b> jump"
+                            "     <b>Left Alt</b> free the mouse     <b>Esc</b> menu",
+                            Type::Caption, Color(1, 1, 1, 0.88f), TextAnchor::MiddleCenter);
     hint.wrap = false;
     hint.bestFit = true;
     gamePlay.desktopHint = &pill.Owner();
@@ -208,6 +209,7 @@ UIGamePlay& BuildGamePlayScreen(SceneObject& canvas, UIManager& manager) {
     manager.MainCanvasGroup = &screen.AddComponent<CanvasGroup>();
     BuildDesktopHint(screen, gamePlay);
     BuildTouchControls(screen, gamePlay);
+    BuildHandsPanels(screen, manager, CurrentGameOptions().touch);
     manager.overlay = &BuildHeader(screen, gamePlay);
     return gamePlay;
 }

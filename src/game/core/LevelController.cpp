@@ -8,6 +8,7 @@
 #include "game/core/SaveRecords.h"
 #include "game/core/SavedKeys.h"
 #include "game/furniture/Furniture.h"
+#include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
 
@@ -22,10 +23,14 @@ LevelController* LevelController::Initialize() {
     _initialized = true;
     const engine::SceneObject& root = Owner();
 
-    // Lines, in hierarchy order. The spot, table, shelf and banner lists fill from the components of
-    // those kinds, which the level does not carry yet.
+    // Lines, in hierarchy order. The spot, table and banner lists fill from the components of those
+    // kinds, which the level does not carry yet.
     Collect(root, _cashierLines);
     Collect(root, _serviceLines);
+    Collect(root, _productsShelves);
+    // The level's own shelves take the low numbers, before any added furniture's.
+    for (std::size_t i = 0; i < _productsShelves.size(); ++i)
+        if (ProductsShelf* shelf = _productsShelves[i].Get()) shelf->Initialize(ShelfId(i));
 
     // The level's own pieces are never written to the furniture save.
     _initialFurniture = furniture;
@@ -70,6 +75,10 @@ void LevelController::NewFurnitureAdded(Furniture& piece) {
     piece.Initialize(FurnitureId(furniture.size()));
     furniture.emplace_back(&piece);
     SaveFurniture();
+    for (ProductsShelf* shelf : piece.Owner().FindAllInChildren<ProductsShelf>(false)) {
+        shelf->Initialize(ShelfId(_productsShelves.size()));
+        _productsShelves.emplace_back(shelf);
+    }
 }
 
 void LevelController::SaveFurniture() {

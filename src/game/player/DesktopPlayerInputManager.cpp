@@ -1,6 +1,9 @@
 #include "game/player/DesktopPlayerInputManager.h"
 
 #include "engine/input/Input.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerInterarctionManager.h"
+#include "game/player/PlayerObjectHoldManager.h"
 
 namespace game {
 
@@ -12,12 +15,20 @@ void DesktopPlayerInputManager::Update() {
     MouseXInput = Input::GetAxis("Mouse X");
     MouseYInput = Input::GetAxis("Mouse Y");
 
-    if (Input::GetKeyDown(KeyCode::E))
+    PlayerInterarctionManager* interaction = player ? player->PlayerInterarctionManager.Get() : nullptr;
+    if (Input::GetKeyDown(KeyCode::E)) {
+        if (interaction) interaction->InteractPerformStarted();
         OnInteractPerformStarted.Raise();
-    else if (Input::GetKeyUp(KeyCode::E))
+    } else if (Input::GetKeyUp(KeyCode::E)) {
+        if (interaction) interaction->InteractPerformFinished();
         OnInteractPerformFinished.Raise();
+    }
 
-    if (Input::GetKeyDown(KeyCode::G)) OnDropPerformed.Raise();
+    if (Input::GetKeyDown(KeyCode::G)) {
+        if (PlayerObjectHoldManager* hold = player ? player->PlayerObjectHoldManager.Get() : nullptr)
+            hold->DropPerformed();
+        OnDropPerformed.Raise();
+    }
 }
 
 }  // namespace game

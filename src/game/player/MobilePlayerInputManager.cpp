@@ -4,11 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventTrigger.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingsData.h"
 #include "game/player/MovementJoystick.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerInterarctionManager.h"
 #include "game/player/TouchManager.h"
+#include "game/ui/UIGamePlay.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -16,9 +20,24 @@ bool MobilePlayerInputManager::InTurnArea(engine::Vec2 p, float w, float h) {
     return p.x >= 0.6f * w && p.y > 0.075f * h && p.y < 0.85f * h;
 }
 
+PlayerInterarctionManager* MobilePlayerInputManager::Interaction() const {
+    return player ? player->PlayerInterarctionManager.Get() : nullptr;
+}
+
 void MobilePlayerInputManager::OnFirstFrame() {
     _movementJoystick = JoystickRef(FindMovementJoystick());
     if (!_movementJoystick.Get()) engine::Log::Warning("No movement joystick on the gameplay screen", Name());
+
+    UIManager* ui = UIManager::ExistingInstance();
+    UIGamePlay* gamePlay = ui ? ui->gamePlay.Get() : nullptr;
+    engine::ui::EventTrigger* trigger = gamePlay ? gamePlay->InteractPerformEventTrigger.Get() : nullptr;
+    if (trigger && !trigger->triggers.empty()) {
+        _interactTrigger = trigger;
+        _interactListener = trigger->triggers.front().callback.Subscribe(
+            [this](engine::ui::PointerEventData&) { OnClickedInteractPerformButton(); });
+    } else {
+        engine::Log::Warning("No interact button on the gameplay screen", Name());
+    }
 
     TouchManager* touch = nullptr;
     if (GameManager* manager = GameManager::Instance()) touch = manager->touchManager.Get();
@@ -34,6 +53,8 @@ void MobilePlayerInputManager::OnFirstFrame() {
 }
 
 void MobilePlayerInputManager::OnDestroy() {
+    if (engine::ui::EventTrigger* trigger = _interactTrigger.Get())
+        if (!trigger->triggers.empty()) trigger->triggers.front().callback.Unsubscribe(_interactListener);
     if (TouchManager* touch = _touchManager.Get()) {
         touch->OnTouchBeginOverUI.Unsubscribe(_beginListener);
         touch->OnTouchMoveScreenOverUI.Unsubscribe(_moveListener);
@@ -72,11 +93,16 @@ void MobilePlayerInputManager::OnTouchEndOverUI() {
     MouseXInput = 0;
     MouseYInput = 0;
     _isInteractPerforming = false;
+    if (PlayerInterarctionManager* interaction = Interaction()) {
+        interaction->ResetInteract(false);
+        interaction->SetIsInteractPerforming(false);
+    }
     OnInteractReset.Raise();
 }
 
 void MobilePlayerInputManager::OnClickedInteractPerformButton() {
     _isInteractPerforming = true;
+    if (PlayerInterarctionManager* interaction = Interaction()) interaction->SetIsInteractPerforming(true);
     OnInteractPerformStarted.Raise();
 }
 

@@ -5,9 +5,14 @@
 #include "engine/math/Math.h"
 #include "game/player/MovementJoystick.h"
 
+namespace engine::ui {
+class EventTrigger;
+}
+
 namespace game {
 
 class Player;
+class PlayerInterarctionManager;
 class TouchManager;
 
 // Touch: the on-screen joystick walks, a finger dragged in the turn area looks, the interact button
@@ -45,12 +50,16 @@ public:
     void OnDestroy() override;
 
 private:
+    PlayerInterarctionManager* Interaction() const;
+
     JoystickRef _movementJoystick;
     bool _isTouched = false;
     bool _isTouchedOnTurnArea = false;
     bool _isInteractPerforming = false;
     engine::Ref<TouchManager> _touchManager;
     engine::ListenerId _beginListener = 0, _moveListener = 0, _endListener = 0;
+    engine::Ref<engine::ui::EventTrigger> _interactTrigger;
+    engine::ListenerId _interactListener = 0;
 };
 
 }  // namespace game

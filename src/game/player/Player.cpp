@@ -4,8 +4,10 @@
 #include "engine/physics/CharacterController.h"
 #include "game/core/GameManager.h"
 #include "game/player/DesktopPlayerInputManager.h"
+#include "game/player/InteractionUIManager.h"
 #include "game/player/MobilePlayerInputManager.h"
 #include "game/player/MovementJoystick.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -20,7 +22,9 @@ void Player::SetIsCanMove(bool value) {
         _characterControllerLooked = true;
     }
     if (engine::CharacterController* controller = _characterController.Get()) controller->SetEnabled(value);
-    if (engine::SceneObject* dot = _interactionDot.Get()) dot->SetActive(value);
+    if (UIManager* ui = UIManager::ExistingInstance())
+        if (InteractionUIManager* interaction = ui->InteractionUIManager.Get())
+            if (engine::SceneObject* dot = interaction->DotObject()) dot->SetActive(value);
     if (MovementJoystick* joystick = FindMovementJoystick())
         if (engine::SceneObject* object = joystick->JoystickObject()) object->SetActive(value);
     OnIsCanMoveChanged.Raise(value);

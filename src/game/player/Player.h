@@ -11,6 +11,9 @@ class Transform;
 
 namespace game {
 
+class PlayerInterarctionManager;
+class PlayerObjectHoldManager;
+class PlayerProductsPackManager;
 class DesktopPlayerInputManager;
 class MobilePlayerInputManager;
 
@@ -18,6 +21,10 @@ class MobilePlayerInputManager;
 // schemes feed the same four input values, read from the scheme chosen by the game manager.
 class Player : public Character {
 public:
+    // The player's hands: aiming and using, carrying, working on a carried pack.
+    engine::Ref<game::PlayerInterarctionManager> PlayerInterarctionManager;
+    engine::Ref<game::PlayerObjectHoldManager> PlayerObjectHoldManager;
+    engine::Ref<game::PlayerProductsPackManager> PlayerProductsPackManager;
     engine::Ref<engine::SceneObject> cameraForwardPoint;
     engine::Ref<DesktopPlayerInputManager> desktopPlayerInputManager;
     engine::Ref<MobilePlayerInputManager> mobilePlayerInputManager;
@@ -35,10 +42,6 @@ public:
     engine::Transform* CameraForwardPoint() const;
     bool IsMobileScheme() const { return _isMobile; }
 
-    // The interaction dot of the on-screen aim, shown while the player can move (the interaction UI
-    // registers it).
-    void SetInteractionDot(engine::SceneObject* dot) { _interactionDot = dot; }
-
     // Raised after every write of IsCanMove with the new value.
     engine::Event<bool> OnIsCanMoveChanged;
 
@@ -46,7 +49,6 @@ private:
     engine::Ref<engine::CharacterController> _characterController;
     bool _characterControllerLooked = false;
     bool _isMobile = false;
-    engine::Ref<engine::SceneObject> _interactionDot;
 };
 
 }  // namespace game

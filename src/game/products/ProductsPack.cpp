@@ -1,5 +1,6 @@
 #include "game/products/ProductsPack.h"
 
+#include "engine/tween/TweenManager.h"
 #include "game/products/ProductObject.h"
 
 namespace game {
@@ -45,6 +46,27 @@ ProductObject* ProductsPack::GetLastProduct() const {
 
 void ProductsPack::RemoveTargetProduct(ProductObject& product) {
     std::erase_if(_products, [&](const engine::Ref<ProductObject>& p) { return p.Is(&product); });
+}
+
+void ProductsPack::OpenThePack() {
+    _isOpened = true;
+    TurnLids(true);
+}
+
+void ProductsPack::CloseThePack() {
+    _isOpened = false;
+    TurnLids(false);
+}
+
+void ProductsPack::TurnLids(bool open) {
+    const engine::Vec3 turn = open ? engine::Vec3(180.0f, 0.0f, 0.0f) : engine::Vec3(0.0f);
+    auto swing = [&](engine::SceneObject* lid, const engine::Vec3& closed) {
+        if (!lid) return;
+        engine::Tweens().Kill(&lid->GetTransform());
+        engine::Tweens().LocalRotate(lid->GetTransform(), closed + turn, kLidDuration);
+    };
+    swing(leftPackCover.Get(), _defaultEulerAnglesForLeftPackCover);
+    swing(rightPackCover.Get(), _defaultEulerAnglesForRightPackCover);
 }
 
 }  // namespace game

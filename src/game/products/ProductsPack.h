@@ -25,10 +25,17 @@ public:
     // The last product still in the pack, or null.
     ProductObject* GetLastProduct() const;
     void RemoveTargetProduct(ProductObject& product);
+    // Swing both lids open (half a turn about their own x axis) or back shut, over kLidDuration.
+    void OpenThePack();
+    void CloseThePack();
+
+    static constexpr float kLidDuration = 0.5f;
 
     void OnCreate() override;
 
 private:
+    void TurnLids(bool open);
+
     int _productCount = -1;
     std::vector<engine::Ref<ProductObject>> _products;
     bool _isOpened = false;

@@ -16,6 +16,9 @@ class UIOverlay;
 class UIFlyingCurrency;
 class UISettings;
 class UIPauseMenu;
+class InteractionUIManager;
+class HoldUIManager;
+class ProductsPackUIManager;
 
 // The holder of every screen and panel of the game scene. It switches the three top-level screens
 // (main menu, gameplay, level end) as the game state changes; other parts reach their panels through
@@ -27,6 +30,9 @@ public:
     engine::Ref<game::UILevelEnd> levelEnd;
     engine::Ref<game::UIOverlay> overlay;
     engine::Ref<game::UIFlyingCurrency> flyingCurrency;
+    engine::Ref<game::InteractionUIManager> InteractionUIManager;
+    engine::Ref<game::HoldUIManager> HoldUIManager;
+    engine::Ref<game::ProductsPackUIManager> ProductsPackUIManager;
     engine::Ref<engine::ui::CanvasGroup> MainCanvasGroup;
     engine::Ref<engine::SceneObject> trashInfoObject;
     engine::Ref<engine::SceneObject> MessageBubbleInfoLabelsScrollViewObject;

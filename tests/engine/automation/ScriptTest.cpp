@@ -29,9 +29,16 @@ TEST(ScriptParseTest, AcceptsEveryVerbAndSkipsCommentsAndBlankLines) {
         "clock set 2026-12-24T08:00:00Z\n"
         "dump out/state.json\n"
         "screenshot shot.png\n"
+        "hold E 1.25\n"
+        "spawn Classic Burger Pack\n"
+        "spawn \"Cola\" 1 0 -2.5\n"
         "   quit\n");
     ASSERT_FALSE(parsed.error) << parsed.error->message;
-    ASSERT_EQ(parsed.commands.size(), 14u);
+    ASSERT_EQ(parsed.commands.size(), 17u);
+    EXPECT_DOUBLE_EQ(parsed.commands[13].number, 1.25);
+    // A spawn's name may hold spaces; three trailing numbers are where.
+    EXPECT_EQ(parsed.commands[14].args, (std::vector<std::string>{"Classic Burger Pack"}));
+    EXPECT_EQ(parsed.commands[15].args, (std::vector<std::string>{"Cola", "1", "0", "-2.5"}));
     EXPECT_EQ(parsed.commands[0].line, 3);
     EXPECT_DOUBLE_EQ(parsed.commands[0].number, 1.5);
     EXPECT_EQ(parsed.commands[3].args, (std::vector<std::string>{"down", "W"}));
@@ -61,6 +68,9 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
         {"click\n", 1, "usage: click OBJECT-NAME"},
         {"quit now\n", 1, "usage: quit"},
         {"dump\n", 1, "usage: dump FILE"},
+        {"hold E\n", 1, "usage: hold KEY SECONDS"},
+        {"hold E -1\n", 1, "not a non-negative number: -1"},
+        {"spawn\n", 1, "usage: spawn TEMPLATE-ID [X Y Z]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/content/ContentTemplates.h"
+#include "game/content/ShelfTemplates.h"
 #include "game/core/DataManager.h"
 #include "game/core/FurnitureData.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
@@ -14,6 +15,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/SaveRecords.h"
 #include "game/furniture/Furniture.h"
+#include "game/products/ProductsShelf.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -175,6 +177,33 @@ TEST_F(LevelFurnitureTest, UnreadableSaveIsAWarningAndTheLevelStillLoads) {
     EXPECT_TRUE(level.IsFurnitureLoaded());
     EXPECT_EQ(level.furniture.size(), 2u);
     EXPECT_GE(log.CountLevel(engine::LogLevel::Warning), 1);
+}
+
+TEST_F(LevelFurnitureTest, OwnShelvesTakeTheLowNumbersAndAddedUnitsFollowInSaveOrder) {
+    // Two kitchen units of the level's own (three boards each), two shelf units in the furniture save.
+    E().Prefs().SetString("Diner_FurnitureSave",
+                          R"({"FurnitureIDs":["ShelfUnit","TableForTwo","ShelfUnit"]})");
+    E().Prefs().SetString("Shelf2_Save", R"({"ProductIDs":["Cola"]})");
+    E().Prefs().SetString("Shelf7_Save", R"({"ProductIDs":["CrispyFries","CrispyFries"]})");
+    auto& root = E().CreateObject("Level");
+    root.SetActive(false);
+    auto& level = root.AddComponent<LevelController>();
+    level.id = "Diner";
+    for (int i = 0; i < 2; ++i) E().Instantiate(game::kKitchenShelfTemplate, &root);
+    root.SetActive(true);
+    level.Initialize();
+    ASSERT_EQ(level.ProductsShelves().size(), 6u) << "the level's own, before its first frame";
+    Frames(1);
+    ASSERT_EQ(level.ProductsShelves().size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(level.ProductsShelves()[i]->Id(), "Shelf" + std::to_string(i));
+    // Shelf6..8 on the first added unit, 9..11 on the second; each loaded its own save.
+    EXPECT_TRUE(level.ProductsShelves()[6]->Owner().IsDescendantOf(level.furniture[0]->Owner()));
+    EXPECT_TRUE(level.ProductsShelves()[9]->Owner().IsDescendantOf(level.furniture[2]->Owner()));
+    EXPECT_EQ(level.ProductsShelves()[2]->ProductIDs(), std::vector<std::string>{"Cola"});
+    EXPECT_EQ(level.ProductsShelves()[7]->ProductIDs(),
+              (std::vector<std::string>{"CrispyFries", "CrispyFries"}));
+    EXPECT_TRUE(level.ProductsShelves()[7]->IsLoaded());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "engine/physics/CharacterController.h"
 #include "game/core/SettingsKeys.h"
 #include "game/player/DesktopPlayerKeyAdapter.h"
+#include "game/player/InteractionUIManager.h"
+#include "game/ui/UIManager.h"
 
 namespace player_tests {
 namespace {
@@ -223,8 +225,11 @@ TEST_F(DesktopSchemeTest, InteractAndDropKeysReachTheirListeners) {
 }
 
 TEST_F(DesktopSchemeTest, CannotMoveSwitchesTheCapsuleAndTheDotOff) {
-    engine::SceneObject& dot = E().CreateObject("Dot");
-    player->SetInteractionDot(&dot);
+    engine::SceneObject& screen = E().CreateObject("Main Screen");
+    auto& interactionUi = screen.AddComponent<game::InteractionUIManager>();
+    game::UIManager::Instance()->InteractionUIManager = &interactionUi;
+    engine::SceneObject& dot = E().CreateObject("Dot", &screen);
+    interactionUi.dotObject = &dot;
     std::vector<bool> heard;
     player->OnIsCanMoveChanged.Subscribe([&](bool v) { heard.push_back(v); });
     player->SetIsCanMove(false);
