@@ -24,6 +24,24 @@ public:
     virtual void DeleteAll() = 0;
     virtual void Flush() = 0;                           // request an immediate durable write
     virtual std::vector<std::string> Keys() const = 0;  // sorted, for the state dump and debugging
+
+    // Every write between BeginBatch and the matching CommitBatch reaches the disk in one transaction:
+    // a crash leaves all of them or none. Reads see the new values at once. Batches nest; the outermost
+    // commit writes. Prefer PreferenceBatch, which cannot forget the commit.
+    virtual void BeginBatch() = 0;
+    virtual void CommitBatch() = 0;
+};
+
+// Holds a batch open for its lifetime.
+class PreferenceBatch {
+public:
+    explicit PreferenceBatch(PreferenceStore& store) : _store(store) { _store.BeginBatch(); }
+    ~PreferenceBatch() { _store.CommitBatch(); }
+    PreferenceBatch(const PreferenceBatch&) = delete;
+    PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+
+private:
+    PreferenceStore& _store;
 };
 
 std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore();

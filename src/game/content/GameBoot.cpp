@@ -6,6 +6,7 @@
 #include "game/content/DeviceServices.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsRegistration.h"
+#include "game/content/LaptopContent.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
 #include "game/content/UiRegistration.h"
@@ -34,6 +35,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterPlayer(engine, options);
     RegisterUi(engine);
     RegisterHands(engine);
+    RegisterLaptop(engine);
 }
 
 void StartGame(engine::Engine& engine) {

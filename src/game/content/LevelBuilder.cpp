@@ -11,6 +11,7 @@
 #include "engine/navigation/NavObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
+#include "game/content/LaptopContent.h"
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
@@ -309,6 +310,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
     }
     if (controller.customerLeavePoints.empty())
         engine::Log::Warning("Level has no customer leave point", root.Name());
+
+    BuildLaptopShop(root, data.contains("laptop") ? data["laptop"] : engine::Json());
 
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);
