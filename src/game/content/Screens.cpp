@@ -213,6 +213,7 @@ UIGamePlay& BuildGamePlayScreen(SceneObject& canvas, UIManager& manager) {
     BuildHandsPanels(screen, manager, CurrentGameOptions().touch);
     manager.overlay = &BuildHeader(screen, gamePlay);
     BuildOrderBoard(screen);
+    BuildLaptopScreen(screen);
     return gamePlay;
 }
 
