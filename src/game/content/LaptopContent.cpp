@@ -177,10 +177,6 @@ SceneObject& CardFrame(SceneObject& root, const std::string& name, const Color& 
     return card;
 }
 
-std::string Initial(const std::string& name) {
-    return name.empty() ? std::string("?") : name.substr(0, 1);
-}
-
 void BuildProductRow(SceneObject& root) {
     root.SetName("Product Row");
     LaptopProductShopUIElement& row = root.AddComponent<LaptopProductShopUIElement>();
