@@ -10,10 +10,16 @@
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "engine/ui/Text.h"
+#include "game/core/CustomerOrderData.h"
 #include "game/core/DataManager.h"
+#include "game/core/FloatExtensions.h"
+#include "game/core/FurnitureData.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
+#include "game/core/ProductData.h"
 #include "game/furniture/FurniturePack.h"
 #include "game/laptop/LaptopOrderManager.h"
+#include "game/laptop/LaptopShopPages.h"
 #include "game/laptop/LaptopUIManager.h"
 #include "game/player/Player.h"
 #include "game/products/ProductsPack.h"
@@ -184,6 +190,63 @@ TEST_F(LaptopShopScenarioTest, TheCartFollowsTheMoneyAndEveryOpeningEmptiesIt) {
     EXPECT_EQ(Dump("laptop")["totalText"], "$0.00");
     EXPECT_TRUE(Dump("laptop")["totalAffordable"].get<bool>());
     EXPECT_FALSE(Dump("laptop")["buyAllInteractable"].get<bool>());
+}
+
+TEST_F(LaptopShopScenarioTest, CardsShowCountsPricesAndWhatMustComeFirst) {
+    Boot();
+    OpenLaptop();
+    game::LaptopUIManager& screen = Screen();
+    game::LaptopProductShopUIElement* burger = nullptr;
+    for (const auto& row : screen.ProductShop()->UIElements())
+        if (row && row->GetProductData()->ID == "ClassicBurger") burger = row.Get();
+    ASSERT_NE(burger, nullptr);
+    game::ProductData& product = *burger->GetProductData();
+    const float packPrice = product.PackPrice();
+    struct Step {
+        void (game::LaptopProductShopUIElement::*press)();
+        int count;
+    };
+    for (const Step& step : {Step{&game::LaptopProductShopUIElement::OnClickCountIncreaseButton, 2},
+                             Step{&game::LaptopProductShopUIElement::OnClickCountIncreaseButton, 3},
+                             Step{&game::LaptopProductShopUIElement::OnClickCountDecreaseButton, 2},
+                             Step{&game::LaptopProductShopUIElement::OnClickCountDecreaseButton, 1},
+                             Step{&game::LaptopProductShopUIElement::OnClickCountDecreaseButton, 0},
+                             Step{&game::LaptopProductShopUIElement::OnClickCountDecreaseButton, 0}}) {
+        (burger->*step.press)();
+        EXPECT_EQ(burger->countText->text, std::to_string(step.count));
+        EXPECT_EQ(burger->priceText->text, "$" + game::FloatExtensions::LargeFloatToString(
+                                                     packPrice * static_cast<float>(step.count)));
+    }
+    burger->OnClickAddToCartButton();
+    EXPECT_TRUE(screen.ProductDatasOnCart().empty()) << "a count of 0 adds nothing";
+
+    // Products whose menus are all locked come after the rest and name the first menu to unlock.
+    bool lockedSeen = false;
+    for (const auto& row : screen.ProductShop()->UIElements()) {
+        const bool locked = row->IsLocked();
+        if (locked) {
+            EXPECT_EQ(row->requirementLevelText->text,
+                      "Unlock " + row->GetProductData()->AnyRequirementOrderDatas.front()->UnlockDisplayName);
+            EXPECT_TRUE(row->requirementsPanel->IsActiveSelf());
+            EXPECT_FALSE(row->defaultPanel->IsActiveSelf());
+        }
+        EXPECT_FALSE(lockedSeen && !locked)
+            << row->GetProductData()->ID << " is listed after a locked product";
+        lockedSeen = lockedSeen || locked;
+    }
+    EXPECT_TRUE(lockedSeen);
+
+    // Furniture asks for its level, shown counted from 1.
+    Script({"click \"Furniture Tab\""});
+    for (const auto& row : screen.FurnitureShop()->UIElements()) {
+        const game::FurnitureData& furniture = *row->GetFurnitureData();
+        const bool levelLocked = game::DataManager::CurrentLevelIndex() < furniture.RequirementLevel;
+        EXPECT_EQ(row->requirementLevelText->Owner().IsActiveSelf(), levelLocked) << furniture.ID;
+        if (levelLocked)
+            EXPECT_EQ(row->requirementLevelText->text,
+                      "Reach Level " + std::to_string(furniture.RequirementLevel + 1));
+        EXPECT_EQ(row->defaultPanel->IsActiveSelf(), !row->requirementsPanel->IsActiveSelf()) << furniture.ID;
+    }
 }
 
 }  // namespace
