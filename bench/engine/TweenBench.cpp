@@ -24,7 +24,7 @@ void BM_AdvanceTenThousandMoves(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     engine::Engine engine;
     const auto objects = MakeObjects(engine);
-    engine::TweenManager& tweens = engine.Tweens();
+    engine::TweenManager& tweens = engine::Tweens(engine);
     for (int i = 0; i < kTweens; ++i)
         tweens.Move(objects[i]->GetTransform(), {static_cast<float>(i % 100), 1, 2}, 2.0f)
             .SetLoops(-1, engine::LoopType::Yoyo);
@@ -39,7 +39,7 @@ void BM_CreateTenThousandMoves(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     engine::Engine engine;
     const auto objects = MakeObjects(engine);
-    engine::TweenManager& tweens = engine.Tweens();
+    engine::TweenManager& tweens = engine::Tweens(engine);
     int completed = 0;
     for (auto _ : state) {
         for (int i = 0; i < kTweens; ++i)

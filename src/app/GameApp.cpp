@@ -37,9 +37,9 @@ bool GameApp::Boot() {
     config.headless = _options.headless;
     config.seed = _options.seed;
     config.installerName = _options.installer;
-    const auto prefsPath = engine::DefaultPreferencePath(_options.dataDir);
-    config.prefs = engine::OpenSqlitePreferenceStore(prefsPath);
     _engine = std::make_unique<engine::Engine>(std::move(config));
+    _engine->AddService(std::make_unique<engine::PreferenceService>(
+        engine::OpenSqlitePreferenceStore(engine::DefaultPreferencePath(_options.dataDir))));
 
     // Headless runs keep their own wall clock, moved by the frames, so a script replays the same.
     if (_options.headless || _options.clock) {
@@ -145,7 +145,7 @@ void GameApp::Shutdown() {
     if (_options.dumpState && _automation && !_automation->WriteDump(*_options.dumpState)) _exitCode = 1;
     if (_automation && !_automation->Failures().empty())
         engine::Log::Warning(std::to_string(_automation->Failures().size()) + " script command(s) failed");
-    _engine->Prefs().Flush();
+    engine::Prefs(*_engine).Flush();
     _engine.reset();
 }
 

@@ -166,7 +166,7 @@ int RunRenderBench(const Options& options) {
     for (int i = 0; i < 30; ++i) game.Step();  // warm-up: uploads, first frames
 
     const int frames = 240;
-    std::vector<double> frameMs, simulationMs, cullMs, submitMs, driverMs, passesMs, presentMs;
+    std::vector<double> frameMs, simulationMs, cullMs, shadowMs, submitMs, driverMs, passesMs, presentMs;
     engine::RenderStats last;
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) {
@@ -176,12 +176,13 @@ int RunRenderBench(const Options& options) {
         last = renderer->LastFrameStats();
         frameMs.push_back(total);
         cullMs.push_back(last.cullMs);
+        shadowMs.push_back(last.shadowMs);
         submitMs.push_back(last.submitMs);
         driverMs.push_back(last.driverMs);
         passesMs.push_back(last.passesMs);
         presentMs.push_back(last.presentMs);
-        simulationMs.push_back(std::max(
-            0.0, total - last.cullMs - last.submitMs - last.driverMs - last.passesMs - last.presentMs));
+        simulationMs.push_back(std::max(0.0, total - last.cullMs - last.shadowMs - last.submitMs -
+                                                 last.driverMs - last.passesMs - last.presentMs));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const InteractionCost interaction = MeasureInteraction(game);
@@ -197,12 +198,15 @@ int RunRenderBench(const Options& options) {
     out["frame_ms_p95"] = Percentile(frameMs, 0.95);
     out["simulation_ms_median"] = Median(simulationMs);
     out["cull_ms_median"] = Median(cullMs);
+    out["shadow_ms_median"] = Median(shadowMs);
     out["submit_ms_median"] = Median(submitMs);
-    out["renderer_cpu_ms_median"] = Median(cullMs) + Median(submitMs);
+    const double rendererCpu = Median(cullMs) + Median(shadowMs) + Median(submitMs);
+    out["renderer_cpu_ms_median"] = rendererCpu;
     out["driver_ms_median"] = Median(driverMs);
     out["ui_passes_ms_median"] = Median(passesMs);
     out["present_ms_median"] = Median(presentMs);
     out["draw_calls"] = last.drawCalls;
+    out["shadow_draw_calls"] = last.shadowDrawCalls;
     out["triangles"] = last.triangles;
     out["objects"] = last.totalObjects;
     out["visible_objects"] = last.visibleObjects;
@@ -212,7 +216,7 @@ int RunRenderBench(const Options& options) {
     out["interaction_outline_within_target"] = interaction.stepMs + interaction.outlineRenderMs <= 0.05;
     out["targets"] = {
         {"draw_calls_max", 150}, {"renderer_cpu_ms_max", 2.0}, {"interaction_outline_ms_max", 0.05}};
-    out["within_targets"] = last.drawCalls < 150 && Median(cullMs) + Median(submitMs) <= 2.0;
+    out["within_targets"] = last.drawCalls <= 150 && rendererCpu <= 2.0;
     std::printf("%s\n", out.dump().c_str());
     game.Shutdown();
     if (!options.dataDir) std::filesystem::remove_all(*run.dataDir);

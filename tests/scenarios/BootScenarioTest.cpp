@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
+#include "engine/persistence/PreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelController.h"
@@ -141,9 +142,9 @@ TEST_F(BootScenarioTest, UnreadableStoreTextsDoNotStopTheBoot) {
     {
         app::GameApp first(Headless());
         ASSERT_TRUE(first.Boot());
-        first.Engine().Prefs().SetString("Restaurant_FurnitureSave", "{\"FurnitureIDs\":[");
-        first.Engine().Prefs().SetString("OrdersSave", "not json at all");
-        first.Engine().Prefs().SetString("LastSavedDateTime", "31.12.2025 23:59");
+        engine::Prefs(first.Engine()).SetString("Restaurant_FurnitureSave", "{\"FurnitureIDs\":[");
+        engine::Prefs(first.Engine()).SetString("OrdersSave", "not json at all");
+        engine::Prefs(first.Engine()).SetString("LastSavedDateTime", "31.12.2025 23:59");
         first.Shutdown();
     }
     app::GameApp second(Headless());

@@ -98,7 +98,7 @@ protected:
             if (shelf && shelf->Id() == id) return shelf.Get();
         return nullptr;
     }
-    engine::PreferenceStore& Prefs() { return _game->Engine().Prefs(); }
+    engine::PreferenceStore& Prefs() { return engine::Prefs(_game->Engine()); }
 
     // Takes a pack that lies in reach: aim at it and press E.
     void PickUp(const char* packName) {

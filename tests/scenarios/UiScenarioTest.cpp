@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/SceneObject.h"
+#include "engine/persistence/PreferenceStore.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -88,7 +89,7 @@ TEST_F(UiScenarioTest, ClickOpensPanelsFlipsSwitchesAndTheDumpShowsWhatIsOnScree
     ASSERT_TRUE(game::DataManager::Sound());
     EXPECT_EQ(Click("Sound Toggle"), "");
     EXPECT_FALSE(game::DataManager::Sound());
-    EXPECT_EQ(_game->Engine().Prefs().GetInt("Sound", 1), 0);
+    EXPECT_EQ(engine::Prefs(_game->Engine()).GetInt("Sound", 1), 0);
 
     EXPECT_EQ(Click("Close Settings Button"), "");
     EXPECT_TRUE(Ui()["panels"].empty());

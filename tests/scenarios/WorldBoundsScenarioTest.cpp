@@ -82,9 +82,9 @@ TEST_F(WorldBoundsScenarioTest, WalkingAndJumpingAtEveryEdgeOfTheStreetEndsOnThe
         engine::Vec3 from;
         float yaw;
     } cases[] = {
-        {"far side", {0, 0, -13}, 180},          {"left end", {-13, 0, -12}, 270},
-        {"right end", {13, 0, -12}, 90},         {"far left corner", {-14, 0, -14}, 225},
-        {"far right corner", {14, 0, -14}, 135}, {"along the front wall", {14, 0, -9}, 60},
+        {"far side", {0, 0, -13}, 180},          {"left end", {-19, 0, -12}, 270},
+        {"right end", {19, 0, -12}, 90},         {"far left corner", {-20, 0, -14}, 225},
+        {"far right corner", {20, 0, -14}, 135}, {"along the front wall", {18, 0, -9}, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edge);
@@ -93,8 +93,8 @@ TEST_F(WorldBoundsScenarioTest, WalkingAndJumpingAtEveryEdgeOfTheStreetEndsOnThe
         const engine::Vec3 p = Position();
         EXPECT_NEAR(p.y, 0.0f, 0.05f) << "on the street";
         EXPECT_TRUE(Grounded());
-        EXPECT_GT(p.x, -16.0f);
-        EXPECT_LT(p.x, 16.0f);
+        EXPECT_GT(p.x, -22.3f);
+        EXPECT_LT(p.x, 22.3f);
         EXPECT_GT(p.z, -16.0f);
         EXPECT_LT(p.z, -8.0f);
     }
@@ -140,7 +140,7 @@ TEST_F(WorldBoundsScenarioTest, TheNetBelowBringsThePlayerBackToTheStartAndThing
 
     // A thrown pack that leaves the world over the fence.
     engine::SceneObject& pack = _game->Engine().CreateObject("Thrown Pack");
-    pack.GetTransform().SetPosition({14, 1.5f, -12});
+    pack.GetTransform().SetPosition({20, 1.5f, -12});
     pack.AddComponent<engine::BoxCollider>().size = engine::Vec3(0.4f);
     auto& body = pack.AddComponent<engine::RigidBody>();
     body.SetVelocity({8, 3, 0});

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/persistence/PreferenceStore.h"
 #include "engine/platform/ui/SyntheticPointer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -130,7 +131,7 @@ TEST_F(UiWindowTest, MouseClickThroughSdlFlipsTheSoundSwitchAndItsSavedFlag) {
     Steps(game, 2);
 
     EXPECT_FALSE(toggleObject->Get<game::ToggleButton>()->value);
-    EXPECT_EQ(e.Prefs().GetInt(game::DataManager::PlayerPrefKeys::SoundKey, 1), 0);
+    EXPECT_EQ(engine::Prefs(e).GetInt(game::DataManager::PlayerPrefKeys::SoundKey, 1), 0);
     EXPECT_FALSE(game::DataManager::Music());  // one saved setting for both
 
     // The same click again turns it back on.
@@ -138,7 +139,7 @@ TEST_F(UiWindowTest, MouseClickThroughSdlFlipsTheSoundSwitchAndItsSavedFlag) {
     Steps(game, 1);
     ASSERT_TRUE(engine::platform::PostMouseButton(e, at, false));
     Steps(game, 2);
-    EXPECT_EQ(e.Prefs().GetInt(game::DataManager::PlayerPrefKeys::SoundKey, 0), 1);
+    EXPECT_EQ(engine::Prefs(e).GetInt(game::DataManager::PlayerPrefKeys::SoundKey, 0), 1);
 }
 
 TEST_F(UiWindowTest, ScreensDrawWithoutGlErrors) {

@@ -102,7 +102,9 @@ TEST_F(WindowTest, TheRestaurantDrawsInFewBatchesAndIsNotEmpty) {
     const engine::RenderStats stats = renderer->LastFrameStats();
     EXPECT_GT(stats.visibleObjects, 20);
     EXPECT_GT(stats.triangles, 1000);
-    EXPECT_LT(stats.drawCalls, 150);
+    // The sun's shadow pass is part of the budget.
+    EXPECT_GT(stats.shadowDrawCalls, 0);
+    EXPECT_LE(stats.drawCalls, 150);
     int w = 0, h = 0;
     const std::vector<std::uint8_t> rgba = Picture(w, h);
     // Not one flat colour: count distinct coarse colours.
@@ -128,6 +130,20 @@ TEST_F(WindowTest, ScreenshotsAreWrittenAsPng) {
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
+
+    // With a width the picture is scaled down, keeping the window's shape.
+    const auto small = _dir / "shots" / "small.png";
+    command.args = {small.string(), "320"};
+    EXPECT_NE(_game->Automation().RunNow(command).kind, engine::CommandOutcome::Kind::Failed);
+    std::ifstream png(small, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), 24);
+    const auto word = [&](int at) {
+        return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 |
+               int(header[at + 3]);
+    };
+    EXPECT_EQ(word(16), 320);
+    EXPECT_EQ(word(20), 320 * renderer->Height() / renderer->Width());
 }
 
 TEST_F(WindowTest, IconsOfProductsAreDrawnAtStartUp) {

@@ -34,9 +34,4 @@ void NullAudioBackend::Advance(double unscaledSeconds) {
     }
 }
 
-float NullAudioBackend::GainOf(VoiceId voice) const {
-    auto it = _voices.find(voice);
-    return it != _voices.end() ? it->second.gain : 0.0f;
-}
-
 }  // namespace engine

@@ -37,8 +37,6 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void Advance(double unscaledSeconds) override;
 
-    float GainOf(VoiceId voice) const;
-
 private:
     struct Voice {
         double remaining = 0;

@@ -44,7 +44,6 @@ public:
     std::shared_ptr<AudioMixerGroup> AddGroup(std::string name, AudioMixerGroup* parent = nullptr);
     // Groups whose path contains `subPath` ("Music" finds "Master/Music"), in creation order.
     std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view subPath) const;
-    const std::vector<std::shared_ptr<AudioMixerGroup>>& Groups() const { return _groups; }
 
     // Binds a parameter name to a group's volume.
     void ExposeParameter(std::string name, AudioMixerGroup& group);

@@ -50,10 +50,6 @@ void Automation::SetAction(const std::string& verb, Action action) {
     _actions[verb] = std::move(action);
 }
 
-bool Automation::HasAction(const std::string& verb) const {
-    return _actions.contains(verb);
-}
-
 void Automation::AddDumpSection(const std::string& name, DumpSection section) {
     for (auto& [n, s] : _sections) {
         if (n == name) {
@@ -62,10 +58,6 @@ void Automation::AddDumpSection(const std::string& name, DumpSection section) {
         }
     }
     _sections.emplace_back(name, std::move(section));
-}
-
-void Automation::RemoveDumpSection(const std::string& name) {
-    std::erase_if(_sections, [&](const auto& e) { return e.first == name; });
 }
 
 nlohmann::ordered_json Automation::Dump() const {

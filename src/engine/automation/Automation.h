@@ -39,9 +39,7 @@ public:
     const char* ServiceName() const override { return "Automation"; }
 
     void SetAction(const std::string& verb, Action action);
-    bool HasAction(const std::string& verb) const;
     void AddDumpSection(const std::string& name, DumpSection section);
-    void RemoveDumpSection(const std::string& name);
 
     nlohmann::ordered_json Dump() const;
     bool WriteDump(const std::filesystem::path& file) const;

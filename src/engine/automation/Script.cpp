@@ -124,8 +124,17 @@ std::string Check(ScriptCommand& c) {
         }
         return {};
     }
-    if (v == "dump" || v == "screenshot") {
-        if (c.args.size() != 1) return std::string("usage: ") + v + " FILE";
+    if (v == "dump") {
+        if (c.args.size() != 1) return "usage: dump FILE";
+        return {};
+    }
+    if (v == "screenshot") {
+        if (c.args.empty() || c.args.size() > 2) return "usage: screenshot FILE [WIDTH]";
+        if (c.args.size() == 2) {
+            double width = 0;
+            if (!ParseNumber(c.args[1], width) || width < 16 || width > 8192 || width != std::floor(width))
+                return "not a picture width (a whole number of pixels, 16 to 8192): " + c.args[1];
+        }
         return {};
     }
     if (v == "quit") return c.args.empty() ? std::string() : "usage: quit";
@@ -133,13 +142,6 @@ std::string Check(ScriptCommand& c) {
 }
 
 }  // namespace
-
-const std::vector<std::string>& ScriptVerbs() {
-    static const std::vector<std::string> verbs = {"wait",  "frames",     "key", "hold",  "mouse",
-                                                   "click", "teleport",   "aim", "clock", "dump",
-                                                   "spawn", "screenshot", "quit"};
-    return verbs;
-}
 
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript result;

@@ -28,7 +28,4 @@ struct ParsedScript {
 // Parses and checks every line; the first bad line is the error. Blank lines and "#" comments are skipped.
 ParsedScript ParseScript(std::string_view text);
 
-// The verbs a script may use.
-const std::vector<std::string>& ScriptVerbs();
-
 }  // namespace engine

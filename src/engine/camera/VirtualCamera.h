@@ -48,7 +48,6 @@ public:
     // Places the camera for this frame and returns the pose (its object moves with Follow/LookAt).
     CameraPose UpdateState(float dt);
     CameraPose State() const { return _state; }
-    std::uint64_t ActivationStamp() const { return _stamp; }
 
     void OnEnable() override;
     void OnDisable() override;

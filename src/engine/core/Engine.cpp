@@ -1,13 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/WallClock.h"
-#include "engine/persistence/PreferenceStore.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 namespace {
@@ -37,8 +37,6 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_confi
     gCurrent = this;
     _app.headless = _config.headless;
     _app.installerName = _config.installerName;
-    _prefs = _config.prefs ? std::move(_config.prefs) : CreateMemoryPreferenceStore();
-    _tweens = std::make_unique<TweenManager>();
     _routines = std::make_unique<RoutineScheduler>();
     _activeScene = std::make_unique<Scene>("Untitled", -1);
     _persistentScene = std::make_unique<Scene>("Kept Across Scenes", -1);
@@ -49,7 +47,6 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_confi
 
 Engine::~Engine() {
     gCurrent = this;
-    _tweens->KillAll(false);
     for (Scene* scene : {_activeScene.get(), _persistentScene.get(), _inspectionScene.get()}) {
         auto roots = scene->Roots();
         for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(*it);
@@ -57,6 +54,13 @@ Engine::~Engine() {
     _routines->StopAll();
     _graveyard.clear();
     _componentGraveyard.clear();
+    // In the order they were added; each is out of the look-ups before it goes, so a service
+    // that asks for another while it shuts down finds a live one or none.
+    for (std::size_t i = 0; i < _services.size(); ++i) {
+        _serviceBySlot[_services[i].slot] = nullptr;
+        std::unique_ptr<EngineService> ending = std::move(_services[i].service);
+        ending.reset();
+    }
     _services.clear();
     Log::SetFrameSource({});
     if (gCurrent == this) gCurrent = nullptr;
@@ -69,15 +73,41 @@ Engine* Engine::TryCurrent() {
     return gCurrent;
 }
 
-void Engine::ReplacePrefs(std::unique_ptr<PreferenceStore> prefs) {
-    if (prefs) _prefs = std::move(prefs);
+std::size_t NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
 }
 
-const std::vector<std::string>& Engine::FrameSteps() {
-    static const std::vector<std::string> steps = {
-        "platform events", "fixed steps", "first frames and updates", "routines",        "advance",
-        "after updates",   "render",      "end-of-frame routines",    "remove destroyed"};
-    return steps;
+EngineService& Engine::AddServiceIn(std::size_t slot, std::unique_ptr<EngineService> service) {
+    assert(service && "AddService needs a service");
+    if (slot >= _serviceBySlot.size()) _serviceBySlot.resize(slot + 1, nullptr);
+    if (EngineService* existing = _serviceBySlot[slot]) {
+        // Two of one type would split the state between them: the first stays the one.
+        assert(!"a service of this type was already added");
+        Log::Error(std::string("A second ") + service->ServiceName() + " service was not added");
+        return *existing;
+    }
+    _serviceBySlot[slot] = service.get();
+    _services.push_back({slot, std::move(service)});
+    return *_services.back().service;
+}
+
+void Engine::CheckNoServiceIsA(bool (*isA)(const EngineService&)) const {
+#ifndef NDEBUG
+    for (const auto& entry : _services)
+        assert((!entry.service || !isA(*entry.service)) &&
+               "a service was looked for under a type it was not added as");
+#else
+    (void)isA;
+#endif
+}
+
+// By index over the count at the start: a step may add services (a click handler in the event poll
+// creating one lazily), and those join the next walk.
+template <class F>
+void Engine::ForEachService(F&& step) {
+    const std::size_t count = _services.size();
+    for (std::size_t i = 0; i < count; ++i) step(*_services[i].service);
 }
 
 void Engine::Frame(float unscaledDeltaTime) {
@@ -93,13 +123,13 @@ void Engine::Frame(float unscaledDeltaTime) {
     WallClock::OnFrame(unscaled);
 
     // 1. Platform events: input, focus (pause/resume), quit.
-    for (auto& s : _services) s.service->PollEvents();
+    ForEachService([](EngineService& s) { s.PollEvents(); });
 
     // 2. Fixed 50 Hz steps: physics, then trigger callbacks.
     _time.fixedAccumulator += _time.deltaTime;
     int steps = 0;
     while (_time.fixedAccumulator + 1e-9 >= _time.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
-        for (auto& s : _services) s.service->FixedStep(_time.fixedDeltaTime);
+        ForEachService([this](EngineService& s) { s.FixedStep(_time.fixedDeltaTime); });
         _time.fixedAccumulator -= _time.fixedDeltaTime;
         ++steps;
     }
@@ -113,15 +143,16 @@ void Engine::Frame(float unscaledDeltaTime) {
     _routines->ResumeTimed();
 
     // 5. Navigation crowd and animation, tweens, then the camera rig that follows them.
-    for (auto& s : _services) s.service->Advance(_time.deltaTime, unscaled);
-    _tweens->Advance(_time.deltaTime, unscaled);
-    for (auto& s : _services) s.service->LateAdvance(_time.deltaTime, unscaled);
+    const float dt = _time.deltaTime;
+    ForEachService([dt, unscaled](EngineService& s) { s.Advance(dt, unscaled); });
+    ForEachService([dt, unscaled](EngineService& s) { s.AdvanceMotion(dt, unscaled); });
+    ForEachService([dt, unscaled](EngineService& s) { s.LateAdvance(dt, unscaled); });
 
     // 6. AfterUpdate.
     RunAfterUpdates();
 
     // 7. Render (only windowed services draw).
-    for (auto& s : _services) s.service->Render();
+    ForEachService([](EngineService& s) { s.Render(); });
 
     // 8. Routines waiting for the end of the frame.
     _routines->ResumeEndOfFrame();
@@ -129,7 +160,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     // 9. Destroyed objects are removed; a scene switch asked for during the frame happens now.
     FlushDestroyed();
     ProcessSceneSwitch();
-    for (auto& s : _services) s.service->EndFrame();
+    ForEachService([](EngineService& s) { s.EndFrame(); });
     _inFrame = false;
 }
 
@@ -434,23 +465,22 @@ void Engine::LoadScene(int buildIndex) {
     LoadScene(*name);
 }
 
-AsyncSceneLoad& Engine::LoadSceneAsync(const std::string& name) {
-    _pendingLoad = std::make_unique<AsyncSceneLoad>();
+std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(const std::string& name) {
+    _pendingLoad = std::make_shared<AsyncSceneLoad>();
     _pendingLoad->_sceneName = name;
     const int index = _sceneManager.BuildIndexOf(name);
     if (index < 0) {
         Log::Error("Scene not found: " + name);
-        return *_pendingLoad;
+        return _pendingLoad;
     }
     auto& def = _sceneManager._scenes[static_cast<std::size_t>(index)].definition;
     if (def.prepare) def.prepare(_pendingLoad->_preparation);
-    return *_pendingLoad;
+    return _pendingLoad;
 }
 
 void Engine::ProcessSceneSwitch() {
     if (_pendingLoad && !_pendingLoad->_done && _pendingLoad->_allowActivation &&
-        _pendingLoad->_preparation.IsDone() && _sceneManager.Has(_pendingLoad->_sceneName)) {
-        _pendingLoad->_preparation.Wait();
+        _sceneManager.Has(_pendingLoad->_sceneName)) {
         // The load object outlives the scene that asked for it until the next load replaces it.
         SwitchScene(_pendingLoad->_sceneName);
         _pendingLoad->_done = true;
@@ -467,7 +497,7 @@ void Engine::SwitchScene(const std::string& name) {
         Log::Error("Scene not found: " + name);
         return;
     }
-    for (auto& s : _services) s.service->OnSceneUnloading(*_activeScene);
+    ForEachService([this](EngineService& s) { s.OnSceneUnloading(*_activeScene); });
     {
         auto roots = _activeScene->Roots();
         for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(*it);
@@ -494,7 +524,7 @@ void Engine::SwitchScene(const std::string& name) {
         root->_held = false;
         if (root->_activeSelf) ActivateTree(*root);
     }
-    for (auto& s : _services) s.service->OnSceneLoaded(*_activeScene);
+    ForEachService([this](EngineService& s) { s.OnSceneLoaded(*_activeScene); });
 }
 
 SceneObject* Engine::FindObject(std::string_view nameOrPath) {
@@ -605,12 +635,6 @@ void DestroyNow(Component* component) {
 }
 void KeepAcrossScenes(SceneObject& object) {
     Engine::Current().KeepAcrossScenes(object);
-}
-PreferenceStore& Prefs() {
-    return Engine::Current().Prefs();
-}
-TweenManager& Tweens() {
-    return Engine::Current().Tweens();
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -14,12 +14,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
-#include "engine/persistence/PreferenceStore.h"
 
 namespace engine {
 
-class PreferenceStore;
-class TweenManager;
 class RoutineScheduler;
 
 enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
@@ -27,8 +24,7 @@ enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
 struct EngineConfig {
     bool headless = true;
     std::uint64_t seed = 1;
-    std::unique_ptr<PreferenceStore> prefs;  // null: an in-memory store
-    std::string installerName;               // empty: a side install
+    std::string installerName;  // empty: a side install
 };
 
 // What the game runs on; some defaults differ per platform.
@@ -63,8 +59,16 @@ public:
     static bool IsQuitRequested();
 };
 
-// The runtime: scenes, the frame, routines, tweens, services. One is current at a time; the static
-// facades (Time, Random, Application, FindAll...) read the current one.
+std::size_t NextServiceSlot();
+// A small number per service type, so that finding a service is one array read.
+template <class T>
+std::size_t ServiceSlotOf() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+}
+
+// The runtime: scenes, the frame, routines, services. One is current at a time; the static facades
+// (Time, Random, Application, FindAll...) read the current one.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -77,33 +81,25 @@ public:
 
     // One whole frame with the given unscaled frame time in seconds.
     void Frame(float unscaledDeltaTime);
-    // The steps of Frame, in order, as named for tests that pin it.
-    static const std::vector<std::string>& FrameSteps();
 
     TimeState& GetTime() { return _time; }
     RandomSource& GetRandom() { return _random; }
-    PreferenceStore& Prefs() { return *_prefs; }
-    void ReplacePrefs(std::unique_ptr<PreferenceStore> prefs);
     Templates& GetTemplates() { return _templates; }
     SceneManager& Scenes() { return _sceneManager; }
-    TweenManager& Tweens() { return *_tweens; }
     RoutineScheduler& Routines() { return *_routines; }
     ApplicationState& App() { return _app; }
 
-    // Services, driven by the frame in the order they were added.
+    // Services, driven by the frame in the order they were added; at most one of each type. A
+    // service is found by the type it was added as: add a derived one as its base
+    // (AddService<Renderer>(...)) to find it as that. One added during a frame, as lazy look-ups
+    // in a click handler do, joins from the frame's next walk over the services.
     template <class T>
     T& AddService(std::unique_ptr<T> service) {
-        T& ref = *service;
-        _services.push_back({std::type_index(typeid(T)), std::move(service)});
-        return ref;
+        static_assert(std::is_base_of_v<EngineService, T>);
+        return static_cast<T&>(AddServiceIn(ServiceSlotOf<T>(), std::move(service)));
     }
     template <class T>
-    T* Service() const {
-        for (const auto& s : _services)
-            if (auto* t = dynamic_cast<T*>(s.service.get())) return t;
-        return nullptr;
-    }
-    void RemoveAllServices() { _services.clear(); }
+    T* Service() const;
 
     // Scenes.
     Scene& ActiveScene();
@@ -114,8 +110,9 @@ public:
     // Replaces the active scene at the end of this frame.
     void LoadScene(const std::string& name);
     void LoadScene(int buildIndex);
-    AsyncSceneLoad& LoadSceneAsync(const std::string& name);
-    AsyncSceneLoad* PendingLoad() { return _pendingLoad.get(); }
+    // Shared, so that a routine waiting on a load holds it safely across its frames, also when a
+    // newer load replaces it.
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name);
     void KeepAcrossScenes(SceneObject& object);
 
     // Objects.
@@ -160,10 +157,14 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    EngineService& AddServiceIn(std::size_t slot, std::unique_ptr<EngineService> service);
+    template <class F>
+    void ForEachService(F&& step);
+    // A service looked for under a type it was not added as; debug builds stop on it.
+    void CheckNoServiceIsA(bool (*isA)(const EngineService&)) const;
     void RegisterComponent(Component& component);
     void ActivateTree(SceneObject& root);
     void DeactivateTree(SceneObject& root);
-    void DestroyTree(SceneObject& object);
     void RunFirstFrames();
     void RunUpdates();
     void RunAfterUpdates();
@@ -177,23 +178,22 @@ private:
     TimeState _time;
     RandomSource _random;
     ApplicationState _app;
-    std::unique_ptr<PreferenceStore> _prefs;
     Templates _templates;
     SceneManager _sceneManager;
-    std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<RoutineScheduler> _routines;
 
     struct ServiceEntry {
-        std::type_index type;
+        std::size_t slot;
         std::unique_ptr<EngineService> service;
     };
-    std::vector<ServiceEntry> _services;
+    std::vector<ServiceEntry> _services;         // in the order they were added
+    std::vector<EngineService*> _serviceBySlot;  // null where no service of that type
 
     std::unique_ptr<Scene> _activeScene;
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _inspectionScene;
     std::map<std::string, SceneObject*, std::less<>> _inspected;
-    std::unique_ptr<AsyncSceneLoad> _pendingLoad;
+    std::shared_ptr<AsyncSceneLoad> _pendingLoad;
     std::optional<std::string> _pendingSwitch;
 
     std::vector<Component*> _components;  // creation order; null where destroyed
@@ -205,6 +205,18 @@ private:
     Scene* _assembling = nullptr;  // roots created while a scene assembles wait for it to finish
     bool _inFrame = false;
 };
+
+template <class T>
+T* Engine::Service() const {
+    static_assert(std::is_base_of_v<EngineService, T>);
+    const std::size_t slot = ServiceSlotOf<T>();
+    T* found = slot < _serviceBySlot.size() ? static_cast<T*>(_serviceBySlot[slot]) : nullptr;
+#ifndef NDEBUG
+    if (!found)
+        CheckNoServiceIsA([](const EngineService& s) { return dynamic_cast<const T*>(&s) != nullptr; });
+#endif
+    return found;
+}
 
 // Short forms on the current engine.
 SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -218,8 +230,6 @@ void Destroy(Component* component);
 void DestroyNow(SceneObject* object);
 void DestroyNow(Component* component);
 void KeepAcrossScenes(SceneObject& object);
-PreferenceStore& Prefs();
-TweenManager& Tweens();
 template <class T>
 std::vector<T*> FindAll(bool includeInactive = false) {
     return Engine::Current().FindAll<T>(includeInactive);

@@ -12,7 +12,6 @@ struct LogState {
     Log::SinkId nextId = 1;
     std::deque<LogLine> recent;
     bool console = true;
-    LogLevel consoleMinimum = LogLevel::Info;
     std::function<int()> frameSource;
 };
 
@@ -80,7 +79,7 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view conte
         state.recent.push_back(line);
         if (state.recent.size() > kRecentCapacity) state.recent.pop_front();
         for (auto& [id, sink] : state.sinks) sinks.push_back(sink);
-        if (state.console && level >= state.consoleMinimum) {
+        if (state.console) {
             static const bool tty = isatty(fileno(stderr)) != 0;
             std::string text = tty ? MarkupToAnsi(line.message) : StripMarkup(line.message);
             const char* tag = level == LogLevel::Error     ? "[error] "
@@ -126,12 +125,6 @@ void Log::SetConsoleEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.console = enabled;
-}
-
-void Log::SetConsoleMinimumLevel(LogLevel level) {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    state.consoleMinimum = level;
 }
 
 void Log::SetFrameSource(std::function<int()> frameSource) {

@@ -40,7 +40,6 @@ public:
     static void ClearRecent();
 
     static void SetConsoleEnabled(bool enabled);
-    static void SetConsoleMinimumLevel(LogLevel level);
     static void SetFrameSource(std::function<int()> frameSource);
 
     // Strips "<color=#RRGGBB>" / "</color>" markup, for plain outputs.

@@ -7,7 +7,6 @@
 namespace engine {
 
 void RandomSource::Seed(std::uint64_t seed) {
-    _seed = seed;
     _engine.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
 }
 

@@ -12,7 +12,6 @@ class RandomSource {
 public:
     explicit RandomSource(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
-    std::uint64_t SeedValue() const { return _seed; }
     std::uint32_t NextBits();
     float Value();                         // [0, 1]
     float Range(float min, float max);     // inclusive of both ends
@@ -23,7 +22,6 @@ public:
 
 private:
     std::mt19937 _engine;
-    std::uint64_t _seed = 1;
 };
 
 // Static access to the running engine's source.

@@ -1,43 +1,26 @@
 #include "engine/core/SceneManager.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 
-void ScenePreparation::RunInBackground(std::function<void()> job) {
-    ++_total;
-    auto done = _done;
-    _futures.push_back(std::async(std::launch::async, [job = std::move(job), done] {
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Scene preparation failed: ") + e.what());
-        }
-        done->fetch_add(1);
-    }));
-}
-
-void ScenePreparation::RunNow(std::function<void()> job) {
+void ScenePreparation::Run(const std::function<void()>& job) {
     ++_total;
     try {
         job();
     } catch (const std::exception& e) {
         Log::Error(std::string("Scene preparation failed: ") + e.what());
+    } catch (...) {
+        Log::Error("Scene preparation failed");
     }
-    _done->fetch_add(1);
+    ++_done;
 }
 
 float ScenePreparation::Progress() const {
-    return _total == 0 ? 1.0f : static_cast<float>(*_done) / _total;
-}
-
-bool ScenePreparation::IsDone() const {
-    return *_done >= _total;
-}
-
-void ScenePreparation::Wait() {
-    for (auto& f : _futures)
-        if (f.valid()) f.wait();
+    return _total == 0 ? 1.0f : static_cast<float>(_done) / static_cast<float>(_total);
 }
 
 float AsyncSceneLoad::Progress() const {

@@ -1,7 +1,5 @@
 #pragma once
-#include <atomic>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,20 +9,16 @@ namespace engine {
 
 class Scene;
 
-// Work done before a scene is assembled: decoding assets, building a navigation mesh. Jobs run on
-// worker threads and must not touch scene objects; their results are picked up by the assembly.
+// Work done before a scene is assembled, on the main thread: reading the records the scene needs,
+// so that the assembly finds them ready. Progress is the share of the jobs done.
 class ScenePreparation {
 public:
-    void RunInBackground(std::function<void()> job);
-    void RunNow(std::function<void()> job);  // main thread, during preparation
-    float Progress() const;                  // 0..1 over the jobs
-    bool IsDone() const;
-    void Wait();
+    // Runs the job at once; what it throws is logged and counts as done, so a load never waits on it.
+    void Run(const std::function<void()>& job);
+    float Progress() const;  // 0..1 over the jobs
 
 private:
-    friend class SceneManager;
-    std::vector<std::future<void>> _futures;
-    std::shared_ptr<std::atomic<int>> _done = std::make_shared<std::atomic<int>>(0);
+    int _done = 0;
     int _total = 0;
 };
 

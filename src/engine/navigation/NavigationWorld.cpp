@@ -361,7 +361,6 @@ void NavigationWorld::Advance(float dt, float /*unscaledDt*/) {
     _crowd->Update(dt);
     _lastCrowdMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    _totalCrowdMs += _lastCrowdMs;
 
     std::vector<std::pair<Ref<NavAgent>, NavProgressStall>> stalls;
     for (NavAgent* a : _agents) {

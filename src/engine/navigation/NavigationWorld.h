@@ -60,7 +60,6 @@ public:
     std::size_t AgentsOnCrowd() const;
     // Time spent in the last crowd update, and in all of them.
     double LastCrowdMilliseconds() const { return _lastCrowdMs; }
-    double TotalCrowdMilliseconds() const { return _totalCrowdMs; }
 
     // Every agent's progress watchdog firing, after the agent's own OnNoProgress.
     Event<NavAgent&, const NavProgressStall&> OnAgentNoProgress;
@@ -92,7 +91,6 @@ private:
     bool _tilesDirty = false;
     bool _builtForScene = false;
     double _lastCrowdMs = 0;
-    double _totalCrowdMs = 0;
     std::size_t _progressStalls = 0;
     bool _slotFreed = false;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -35,6 +36,18 @@ std::filesystem::path DefaultPreferencePath(const std::optional<std::filesystem:
     if (auto home = HomeFolder()) return *home / ".local" / "share" / "fryday" / kFileName;
     Log::Warning("No home folder is known; preferences are kept in the working folder");
     return std::filesystem::path("fryday") / kFileName;
+}
+
+PreferenceService::PreferenceService(std::unique_ptr<PreferenceStore> store)
+    : _store(store ? std::move(store) : CreateMemoryPreferenceStore()) {}
+
+PreferenceStore& Prefs(Engine& engine) {
+    if (auto* service = engine.Service<PreferenceService>()) return service->Store();
+    return engine.AddService(std::make_unique<PreferenceService>(CreateMemoryPreferenceStore())).Store();
+}
+
+PreferenceStore& Prefs() {
+    return Prefs(Engine::Current());
 }
 
 }  // namespace engine

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineService.h"
+
 namespace engine {
+
+class Engine;
 
 // A flat map from string keys to one int, float or string each, kept between runs.
 // A key holds one kind at a time: reading it as another kind yields the default, and
@@ -45,6 +49,21 @@ private:
 };
 
 std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore();
+
+// Holds one engine's store. The app adds it with the store on disk; without one, the first look-up
+// adds an in-memory store, which is what tests use.
+class PreferenceService : public EngineService {
+public:
+    explicit PreferenceService(std::unique_ptr<PreferenceStore> store);
+    const char* ServiceName() const override { return "Preferences"; }
+    PreferenceStore& Store() { return *_store; }
+
+private:
+    std::unique_ptr<PreferenceStore> _store;
+};
+
+PreferenceStore& Prefs(Engine& engine);
+PreferenceStore& Prefs();  // of the current engine
 
 // Opens (creating folders as needed) the SQLite store at `path`. A file that is not a database, or is
 // unreadable/corrupt, is moved aside to "<path>.corrupt-<UTC timestamp>" with a logged error, and a fresh

@@ -54,8 +54,11 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmissive;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uShadowNormalOffset;
 uniform float uOutline;
 out vec3 vWorld;
+out vec4 vShadow;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -69,6 +72,8 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     world.xyz += n * iEmissive.w * uOutline;
     vWorld = world.xyz;
+    // Pushed off the surface along its normal, so lit faces do not shadow themselves (acne).
+    vShadow = uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
     vNormal = n;
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor * iColor;
@@ -79,6 +84,7 @@ void main() {
 
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vWorld;
+in vec4 vShadow;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -95,7 +101,34 @@ uniform vec3 uAmbient;
 uniform vec3 uSky;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog; // start, end, on
+uniform sampler2DShadow uShadowMap;
+uniform bool uShadows;
+uniform vec2 uShadowTexel;
 out vec4 fragColor;
+
+// Four filtered taps a texel apart, each a bilinear 2x2 compare: a soft edge over 4x4 texels at a
+// cost a software driver can bear.
+float SunVisibility() {
+    if (!uShadows) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 t = uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
+    return sum * 0.25;
+}
+
+// Cheap contact shading: the foot of every upright surface darkens towards the floor it stands on,
+// and faces turned down (under tables, counters' overhangs) see less of the room's bounced light.
+float Occlusion(vec3 n) {
+    float upright = 1.0 - abs(n.y);
+    float foot = mix(0.62, 1.0, smoothstep(0.0, 0.45, vWorld.y));
+    float below = mix(0.75, 1.0, clamp(n.y + 1.0, 0.0, 1.0));
+    return mix(1.0, foot, upright) * below;
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -114,11 +147,13 @@ void main() {
     if (uUnlit || uOutline > 0.5) {
         color = base.rgb + vEmissive;
     } else {
-        // Wrapped diffuse and a sky/ground ambient: soft, readable low-poly shading without shadows.
+        // Wrapped diffuse and a sky/ground ambient keep low-poly shapes readable; the sun's share is
+        // what the shadow map lets through, never all of it, so shade stays warm rather than black.
         float ndl = dot(n, -uSunDirection);
         float wrap = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
-        vec3 hemi = mix(uAmbient * 0.7, uAmbient * 1.2, n.y * 0.5 + 0.5);
-        color = base.rgb * (hemi + uSunColor * wrap * 0.75) + vEmissive;
+        float sun = mix(0.3, 1.0, ndl > 0.0 ? SunVisibility() : 0.0);
+        vec3 hemi = mix(uAmbient * 0.7, uAmbient * 1.2, n.y * 0.5 + 0.5) * Occlusion(n);
+        color = base.rgb * (hemi + uSunColor * wrap * 0.8 * sun) + vEmissive;
     }
     if (uFog.z > 0.5) {
         float d = length(vWorld - uCameraPosition);
@@ -128,6 +163,59 @@ void main() {
     fragColor = vec4(color, base.a);
 }
 )";
+
+// Depth only, from the sun.
+constexpr const char* kShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kShadowFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+// The sky behind everything: one triangle over the screen, shaded by the height of the view ray.
+constexpr const char* kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float h = dir.y;
+    vec3 color = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, h));
+    // A soft glow towards the sun, and a slightly darker haze below the horizon line.
+    float toward = max(dot(dir, -uSunDirection), 0.0);
+    color += uSunColor * 0.18 * pow(toward, 12.0);
+    if (h < 0.0) color = mix(uHorizon, uHorizon * 0.92, smoothstep(0.0, -0.2, h));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowHalfExtent = 20.0f;  // metres around the player the sun's shadows cover
 
 struct Frustum {
     Vec4 planes[6];
@@ -222,9 +310,26 @@ struct GlRenderer::Impl {
     std::vector<TransparentItem> transparent;
     std::vector<Instance> staging;
 
+    // The sun's shadow map and what casts into it this frame, batched by mesh alone.
+    unsigned shadowProgram = 0, shadowFbo = 0, shadowDepth = 0, shadowInstanceBuffer = 0;
+    std::size_t shadowInstanceCapacity = 0;
+    int shadowViewProjectionUniform = -1;
+    std::unordered_map<MeshHandle, std::size_t> shadowIndex;
+    std::vector<Batch> shadowBatches;
+    std::vector<Instance> shadowStaging;
+    Mat4 lightViewProjection{1};
+    bool shadowsReady = false;
+
+    unsigned skyProgram = 0, skyVao = 0;
+    struct SkyUniforms {
+        int inverseViewProjection, cameraPosition, zenith, horizon, sunDirection, sunColor;
+    } sky{};
+    float maxAnisotropy = 1;
+
     struct Uniforms {
         int viewProjection, outline, texture, useTexture, worldUv, uvScale, unlit, sunDirection, sunColor,
-            ambient, sky, cameraPosition, fog;
+            ambient, sky, cameraPosition, fog, lightViewProjection, shadowNormalOffset, shadowMap, shadows,
+            shadowTexel;
     } u{};
 
     bool glAlive = true;
@@ -249,6 +354,28 @@ struct GlRenderer::Impl {
         u.sky = glGetUniformLocation(program, "uSky");
         u.cameraPosition = glGetUniformLocation(program, "uCameraPosition");
         u.fog = glGetUniformLocation(program, "uFog");
+        u.lightViewProjection = glGetUniformLocation(program, "uLightViewProjection");
+        u.shadowNormalOffset = glGetUniformLocation(program, "uShadowNormalOffset");
+        u.shadowMap = glGetUniformLocation(program, "uShadowMap");
+        u.shadows = glGetUniformLocation(program, "uShadows");
+        u.shadowTexel = glGetUniformLocation(program, "uShadowTexel");
+
+        skyProgram = platform::BuildShaderProgram(kSkyVertexShader, kSkyFragmentShader, "Sky");
+        if (skyProgram) {
+            sky.inverseViewProjection = glGetUniformLocation(skyProgram, "uInverseViewProjection");
+            sky.cameraPosition = glGetUniformLocation(skyProgram, "uCameraPosition");
+            sky.zenith = glGetUniformLocation(skyProgram, "uZenith");
+            sky.horizon = glGetUniformLocation(skyProgram, "uHorizon");
+            sky.sunDirection = glGetUniformLocation(skyProgram, "uSunDirection");
+            sky.sunColor = glGetUniformLocation(skyProgram, "uSunColor");
+            glGenVertexArrays(1, &skyVao);
+        }
+        shadowsReady = MakeShadowMap();
+        if (!shadowsReady)
+            Log::Warning("No shadow map on this GL driver; the scene is drawn without shadows");
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
 
         glGenBuffers(1, &instanceBuffer);
         const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -258,6 +385,31 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         return glGetError() == GL_NO_ERROR;
+    }
+
+    bool MakeShadowMap() {
+        shadowProgram = platform::BuildShaderProgram(kShadowVertexShader, kShadowFragmentShader, "Shadow");
+        if (!shadowProgram) return false;
+        shadowViewProjectionUniform = glGetUniformLocation(shadowProgram, "uLightViewProjection");
+        glGenBuffers(1, &shadowInstanceBuffer);
+        glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ok;
     }
 
     ~Impl() {
@@ -280,6 +432,14 @@ struct GlRenderer::Impl {
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (whiteTexture) glDeleteTextures(1, &whiteTexture);
         if (program) glDeleteProgram(program);
+        if (shadowProgram) glDeleteProgram(shadowProgram);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+        if (shadowInstanceBuffer) glDeleteBuffers(1, &shadowInstanceBuffer);
+        if (skyProgram) glDeleteProgram(skyProgram);
+        if (skyVao) glDeleteVertexArrays(1, &skyVao);
+        shadowProgram = shadowFbo = shadowDepth = shadowInstanceBuffer = skyProgram = skyVao = 0;
+        shadowsReady = false;
         meshes.clear();
         textures.clear();
         instanceBuffer = whiteTexture = program = 0;
@@ -400,6 +560,9 @@ struct GlRenderer::Impl {
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            // Floors seen at a grazing angle stay sharp instead of smearing into their mean colour.
+            if (maxAnisotropy > 1)
+                glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(maxAnisotropy, 16.0f));
         }
         return gpu.id;
     }
@@ -483,8 +646,8 @@ struct GlRenderer::Impl {
                             staging.data());
     }
 
-    void BindInstances(std::size_t first) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    void BindInstances(std::size_t first, unsigned buffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
         const std::size_t base = first * sizeof(Instance);
         for (int i = 0; i < 4; ++i)
             glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -500,7 +663,7 @@ struct GlRenderer::Impl {
         const GpuMesh* mesh = Upload(key.mesh);
         if (!mesh) return;
         glBindVertexArray(mesh->vao);
-        BindInstances(first);
+        BindInstances(first, instanceBuffer);
         const unsigned texture = TextureFor(key.texture);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -531,9 +694,132 @@ struct GlRenderer::Impl {
         glUniform3f(u.sunColor, light.sunColor.r * light.sunIntensity, light.sunColor.g * light.sunIntensity,
                     light.sunColor.b * light.sunIntensity);
         glUniform3f(u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-        glUniform3f(u.sky, light.sky.r, light.sky.g, light.sky.b);
+        // Far things fade into the horizon, where the sky meets the ground.
+        glUniform3f(u.sky, light.horizon.r, light.horizon.g, light.horizon.b);
         glUniform3f(u.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
         glUniform3f(u.fog, light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f);
+        const bool shadows = light.shadows && shadowsReady;
+        glUniform1i(u.shadows, shadows ? 1 : 0);
+        glUniform1i(u.shadowMap, 1);
+        glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        const float texel = 2 * kShadowHalfExtent / float(kShadowMapSize);
+        glUniform1f(u.shadowNormalOffset, texel * 1.5f);
+        glUniform2f(u.shadowTexel, 1.0f / float(kShadowMapSize), 1.0f / float(kShadowMapSize));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadowDepth : 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    // A square of the world about the focus seen from the sun, its origin snapped to whole texels so
+    // shadow edges hold still while the player walks.
+    static Mat4 SunViewProjection(const Vec3& focus, const Vec3& sunDirection) {
+        const Vec3 dir = glm::normalize(glm::length(sunDirection) > 0 ? sunDirection : Vec3(0, -1, 0));
+        const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        const Mat4 view = glm::lookAt(Vec3(0), dir, up);
+        Vec3 f = Vec3(view * Vec4(focus, 1));
+        const float texel = 2 * kShadowHalfExtent / float(kShadowMapSize);
+        f.x = std::floor(f.x / texel) * texel;
+        f.y = std::floor(f.y / texel) * texel;
+        const float reach = 60.0f;  // tall neighbours up-sun still cast into the square
+        const Mat4 projection =
+            glm::ortho(f.x - kShadowHalfExtent, f.x + kShadowHalfExtent, f.y - kShadowHalfExtent,
+                       f.y + kShadowHalfExtent, -f.z - reach, -f.z + reach);
+        return projection * view;
+    }
+
+    // Fills the shadow batches with every opaque caster the sun's square can see.
+    void CollectShadowCasters() {
+        for (Batch& b : shadowBatches) b.instances.clear();
+        const Frustum frustum(lightViewProjection);
+        for (MeshRenderer* renderer : MeshRenderer::Active()) {
+            const Material& m = renderer->material;
+            if (!renderer->mesh || m.transparent || !m.castsShadow || !renderer->IsActiveAndEnabled())
+                continue;
+            if (!frustum.Intersects(renderer->WorldBounds())) continue;
+            auto it = shadowIndex.find(renderer->mesh);
+            if (it == shadowIndex.end()) {
+                it = shadowIndex.emplace(renderer->mesh, shadowBatches.size()).first;
+                Batch batch;
+                batch.key.mesh = renderer->mesh;
+                shadowBatches.push_back(std::move(batch));
+            }
+            shadowBatches[it->second].instances.push_back(
+                {renderer->Owner().GetTransform().LocalToWorld(), {}, {}});
+        }
+    }
+
+    // Depth from the sun into the shadow map; returns the draws issued.
+    int DrawShadowMap() {
+        shadowStaging.clear();
+        for (Batch& b : shadowBatches) {
+            b.offset = shadowStaging.size();
+            shadowStaging.insert(shadowStaging.end(), b.instances.begin(), b.instances.end());
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        // Both faces: thin signs and open shapes still cast; the offset keeps lit faces out of their own
+        // shade.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        auto start = Clock::now();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(shadowProgram);
+        glUniformMatrix4fv(shadowViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
+        const std::size_t bytes = std::max<std::size_t>(shadowStaging.size(), 1) * sizeof(Instance);
+        if (bytes > shadowInstanceCapacity) shadowInstanceCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowInstanceCapacity), nullptr, GL_STREAM_DRAW);
+        if (!shadowStaging.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(shadowStaging.size() * sizeof(Instance)),
+                            shadowStaging.data());
+        driverMs += MsSince(start);
+        int draws = 0;
+        for (const Batch& b : shadowBatches) {
+            if (b.instances.empty()) continue;
+            const GpuMesh* mesh = Upload(b.key.mesh);
+            if (!mesh) continue;
+            glBindVertexArray(mesh->vao);
+            BindInstances(b.offset, shadowInstanceBuffer);
+            start = Clock::now();
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(b.instances.size()));
+            driverMs += MsSince(start);
+            draws += 1;
+            stats.triangles += long(mesh->indexCount / 3) * long(b.instances.size());
+        }
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return draws;
+    }
+
+    void DrawSky(const Mat4& viewProjection, const Vec3& cameraPosition, const LightingState& light) {
+        if (!skyProgram) return;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        const Mat4 inverse = glm::inverse(viewProjection);
+        glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3f(sky.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        glUniform3f(sky.zenith, light.skyZenith.r, light.skyZenith.g, light.skyZenith.b);
+        glUniform3f(sky.horizon, light.horizon.r, light.horizon.g, light.horizon.b);
+        glUniform3f(sky.sunDirection, light.sunDirection.x, light.sunDirection.y, light.sunDirection.z);
+        glUniform3f(sky.sunColor, light.sunColor.r * light.sunIntensity,
+                    light.sunColor.g * light.sunIntensity, light.sunColor.b * light.sunIntensity);
+        glBindVertexArray(skyVao);
+        const auto start = Clock::now();
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        driverMs += MsSince(start);
+        stats.drawCalls += 1;
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
     }
 
     // Opaque batches, outlines, then transparent surfaces far to near. Lists must be filled.
@@ -644,6 +930,7 @@ TextureHandle DrawIcon(GlRenderer::Impl& r, SceneObject& root, const IconFraming
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     LightingState light;
+    light.shadows = false;
     light.sunDirection = glm::normalize(Vec3(0.4f, -0.8f, 0.6f));
     light.sunColor = Color::White();
     light.sunIntensity = 1.0f;
@@ -727,10 +1014,12 @@ void GlRenderer::Render() {
     if (!Impl::MakeTarget(r.target, width, height, r.samples > 1 ? r.samples : 0)) return;
 
     Camera* camera = Camera::Main();
-    const LightingState light = ComputeLighting(Light::Main(), RenderSettings::Current());
+    LightingState light = ComputeLighting(Light::Main(), RenderSettings::Current());
+    light.shadows = light.shadows && r.shadowsReady;
     Mat4 viewProjection(1);
     Vec3 cameraPosition{0};
     r.ClearLists();
+    r.driverMs = 0;
     if (camera) {
         const float aspect = float(width) / float(height);
         viewProjection = camera->ViewProjection(aspect);
@@ -747,21 +1036,38 @@ void GlRenderer::Render() {
     }
     stats.cullMs = MsSince(cullStart);
 
+    if (camera && light.shadows) {
+        const auto shadowStart = Clock::now();
+        // Centred a little ahead of the player, where most of the picture is.
+        Vec3 ahead = camera->GetTransform().Forward();
+        ahead.y = 0;
+        if (glm::length(ahead) > 1e-4f) ahead = glm::normalize(ahead);
+        r.lightViewProjection =
+            Impl::SunViewProjection(cameraPosition + ahead * (kShadowHalfExtent * 0.5f), light.sunDirection);
+        r.CollectShadowCasters();
+        stats.shadowDrawCalls = r.DrawShadowMap();
+        r.stats.drawCalls += stats.shadowDrawCalls;
+        stats.shadowMs = std::max(0.0, MsSince(shadowStart) - r.driverMs);
+    }
+
     const auto submitStart = Clock::now();
+    const double driverBeforeSubmit = r.driverMs;
     glBindFramebuffer(GL_FRAMEBUFFER, r.target.fbo);
     glViewport(0, 0, width, height);
-    glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
-    r.driverMs = 0;
+    glClearColor(light.horizon.r, light.horizon.g, light.horizon.b, 1);
     {
         const auto clearStart = Clock::now();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         r.driverMs += MsSince(clearStart);
     }
-    if (camera) r.Submit(viewProjection, cameraPosition, light, true);
+    if (camera) {
+        r.DrawSky(viewProjection, cameraPosition, light);
+        r.Submit(viewProjection, cameraPosition, light, true);
+    }
     stats.drawCalls = r.stats.drawCalls;
     stats.triangles = r.stats.triangles;
     stats.driverMs = r.driverMs;
-    stats.submitMs = std::max(0.0, MsSince(submitStart) - r.driverMs);
+    stats.submitMs = std::max(0.0, MsSince(submitStart) - (r.driverMs - driverBeforeSubmit));
 
     const auto passesStart = Clock::now();
     DrawContext context{width, height, glm::value_ptr(viewProjection)};
@@ -819,10 +1125,39 @@ bool GlRenderer::CapturePixels(std::vector<std::uint8_t>& rgba, int& width, int&
     return true;
 }
 
-bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+namespace {
+
+// Each output pixel is the mean of the window pixels it covers: small pictures without aliasing.
+void ScaleDown(std::vector<std::uint8_t>& rgba, int& width, int& height, int targetWidth) {
+    if (targetWidth <= 0 || targetWidth >= width) return;
+    const int targetHeight = std::max(1, int(std::lround(double(height) * targetWidth / width)));
+    std::vector<std::uint8_t> out(std::size_t(targetWidth) * targetHeight * 4);
+    for (int y = 0; y < targetHeight; ++y) {
+        const int y0 = y * height / targetHeight, y1 = std::max(y0 + 1, (y + 1) * height / targetHeight);
+        for (int x = 0; x < targetWidth; ++x) {
+            const int x0 = x * width / targetWidth, x1 = std::max(x0 + 1, (x + 1) * width / targetWidth);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += rgba[(std::size_t(sy) * width + sx) * 4 + c];
+            const unsigned n = unsigned((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c)
+                out[(std::size_t(y) * targetWidth + x) * 4 + c] =
+                    static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    rgba = std::move(out);
+    width = targetWidth;
+    height = targetHeight;
+}
+
+}  // namespace
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, int targetWidth) {
     std::vector<std::uint8_t> rgba;
     int width = 0, height = 0;
     if (!CapturePixels(rgba, width, height)) return false;
+    ScaleDown(rgba, width, height, targetWidth);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {

@@ -24,7 +24,7 @@ public:
     const char* ServiceName() const override { return "Renderer"; }
     void Render() override;
 
-    bool SaveScreenshot(const std::filesystem::path& file) override;
+    bool SaveScreenshot(const std::filesystem::path& file, int width = 0) override;
     bool CapturePixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     RenderStats LastFrameStats() const override;
     int Width() const override;

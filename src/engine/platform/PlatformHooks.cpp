@@ -140,11 +140,5 @@ void RunShutdown() {
     }
 }
 
-bool HasAny() {
-    Registry& registry = GetRegistry();
-    std::lock_guard lock(registry.mutex);
-    return !registry.hooks.empty();
-}
-
 }  // namespace hooks
 }  // namespace engine::platform

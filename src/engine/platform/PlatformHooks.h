@@ -32,7 +32,6 @@ namespace hooks {
 bool DispatchEvent(const SDL_Event& event);
 void RunWorldPasses(const DrawContext& context);
 void RunOverlayPasses(const DrawContext& context);
-bool HasAny();
 void RunShutdown();
 }  // namespace hooks
 

@@ -15,7 +15,7 @@ bool AddWindowedServices(Engine& engine, const WindowConfig& windowConfig, const
     std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(engine, *window, render.samples);
     if (!renderer) return false;
     engine.AddService(std::move(window));
-    engine.AddService(std::move(renderer));
+    engine.AddService<Renderer>(std::move(renderer));
     if (!engine.Service<IconService>()) engine.AddService(std::make_unique<IconService>());
     return true;
 }

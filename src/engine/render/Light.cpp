@@ -47,6 +47,11 @@ LightingState ComputeLighting(const Light* light, const RenderSettings* settings
     // 0.1 (night) maps to 0, 1 (day) to 1.
     const float daylight = std::clamp((intensity - 0.1f) / 0.9f, 0.0f, 1.0f);
     state.sky = Lerp(night, day, daylight);
+    state.skyZenith = Lerp(state.sky, Color{0.16f, 0.36f, 0.72f, 1}, 0.35f * daylight);
+    state.skyZenith = Lerp(state.skyZenith, Color{0.02f, 0.03f, 0.08f, 1}, 0.4f * (1 - daylight));
+    // A warm haze by day, a little city glow at night.
+    state.horizon =
+        Lerp(state.sky, Lerp(Color{0.22f, 0.2f, 0.28f, 1}, Color{0.96f, 0.93f, 0.86f, 1}, daylight), 0.45f);
     const float ambientScale = ambientIntensity * (0.55f + 0.45f * daylight);
     state.ambient = {ambient.r * ambientScale, ambient.g * ambientScale, ambient.b * ambientScale, 1};
     return state;

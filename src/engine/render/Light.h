@@ -37,13 +37,18 @@ struct LightingState {
     float sunIntensity = 1.0f;
     Color ambient{0.5f, 0.5f, 0.55f, 1};
     Color sky{0.6f, 0.8f, 0.95f, 1};
+    // The sky's gradient: overhead, and at the horizon where fog and far ground fade into it.
+    Color skyZenith{0.45f, 0.68f, 0.9f, 1};
+    Color horizon{0.78f, 0.87f, 0.93f, 1};
+    bool shadows = true;
     bool fog = true;
     float fogStart = 25.0f;
     float fogEnd = 90.0f;
 };
 
 // The sky and fog colour lerp from night to day with the sun's intensity (0.1 at night, 1 by day);
-// the ambient light dims with it but never below a floor, so interiors stay readable at night.
+// the ambient light dims with it but never below a floor, so interiors stay readable at night. The
+// zenith is a deeper shade of the sky and the horizon a paler, warmer one, so the gradient follows the day.
 LightingState ComputeLighting(const Light* light, const RenderSettings* settings);
 
 }  // namespace engine

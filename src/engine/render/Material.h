@@ -19,6 +19,8 @@ struct Material {
     Color emissive = Color::Black();  // added light: lamps, screens, the menu board
     bool unlit = false;               // colour as is (signs, icons)
     bool doubleSided = false;
+    // Off for surfaces the sun must pass: the ceiling (so the room is lit from above), sky-facing dressing.
+    bool castsShadow = true;
 
     static Material Colored(const Color& color, std::string name = {}) {
         Material m;

@@ -35,7 +35,6 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     Aabb bounds = Aabb::Empty();
 
-    std::size_t TriangleCount() const { return indices.size() / 3; }
     void RecalculateBounds();
 };
 

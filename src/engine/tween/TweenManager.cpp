@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -861,6 +862,15 @@ void TweenManager::Advance(float scaledDt, float unscaledDt) {
     }
     _advancing = false;
     Recycle();
+}
+
+TweenManager& Tweens(Engine& engine) {
+    if (auto* service = engine.Service<TweenService>()) return service->Manager();
+    return engine.AddService(std::make_unique<TweenService>()).Manager();
+}
+
+TweenManager& Tweens() {
+    return Tweens(Engine::Current());
 }
 
 }  // namespace engine

@@ -8,12 +8,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/EngineService.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
 
+class Engine;
 class Transform;
 struct TweenData;
 class TweenAccessor;
@@ -175,7 +177,19 @@ extern template Tween TweenManager::To<Vec3>(const void*, std::function<Vec3()>,
 extern template Tween TweenManager::To<Color>(const void*, std::function<Color()>, std::function<void(Color)>,
                                               const Color&, float);
 
-// The running engine's tween manager (defined with the engine).
-TweenManager& Tweens();
+// Drives one engine's tweens in the frame, after navigation and animation, before the camera rig.
+class TweenService : public EngineService {
+public:
+    const char* ServiceName() const override { return "Tweens"; }
+    void AdvanceMotion(float dt, float unscaledDt) override { _tweens.Advance(dt, unscaledDt); }
+    TweenManager& Manager() { return _tweens; }
+
+private:
+    TweenManager _tweens;
+};
+
+// The engine's tween manager; the first call adds its service.
+TweenManager& Tweens(Engine& engine);
+TweenManager& Tweens();  // of the current engine
 
 }  // namespace engine

@@ -30,6 +30,12 @@ public:
     virtual int SizeBucket(float pixelSize) const = 0;
     virtual TextureId Texture() const = 0;
     virtual Vec4 WhiteUv() const = 0;
+    // The atlas as 8-bit coverage rows from the top, for drawing text into pictures (signs); null when
+    // the font has no pixels of its own.
+    virtual const unsigned char* Coverage(int& width, int& height) const {
+        width = height = 0;
+        return nullptr;
+    }
 
     float LineHeight() const { return Ascent() + Descent() + LineGap(); }
 

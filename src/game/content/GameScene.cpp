@@ -22,7 +22,7 @@ void RegisterGameScene(engine::Engine& engine) {
     engine::SceneDefinition definition;
     // The catalogue is read while the boot bar fills, before the scene is assembled.
     definition.prepare = [](engine::ScenePreparation& preparation) {
-        preparation.RunNow([] { RecordDatabase::Current().ProductDatas(); });
+        preparation.Run([] { RecordDatabase::Current().ProductDatas(); });
     };
     definition.assemble = [](engine::Scene& scene) { BuildGameScene(scene); };
     engine.Scenes().Register(kGameSceneName, std::move(definition));

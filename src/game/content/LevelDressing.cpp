@@ -1,5 +1,6 @@
 #include "game/content/LevelDressing.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -108,11 +109,14 @@ Material MaterialFor(const std::string& name) {
     return Material::Colored(Color::Hex(0x9A9A9A), name);
 }
 
+// A sign's picture at about 380 pixels a metre, so its text stays crisp from a few steps away.
 Material Sign(const std::string& name, const std::string& text, const Color& ink, const Color& background,
-              int width, int height, int scale, float glow) {
+              const Vec3& size, float glow) {
     Material m;
     m.name = name;
-    m.texture = Texture(name, [&] { return SignTexture(text, ink, background, width, height, scale, ink); });
+    const int width = std::clamp(int(size.x * 380.0f), 64, 1024);
+    const int height = std::clamp(int(float(width) * size.y / std::max(size.x, 0.01f)), 32, 1024);
+    m.texture = Texture(name, [&] { return SignTexture(text, ink, background, width, height, ink); });
     // Lit signs show their own colours whatever the light; the others take the room's light.
     m.unlit = glow > 0;
     return m;
@@ -142,6 +146,14 @@ void AddSign(SceneObject& parent, const std::string& name, const Vec3& position,
 void DressBlocks(SceneObject& root) {
     std::vector<LevelBlock*> blocks = root.FindAllInChildren<LevelBlock>(true);
     for (LevelBlock* block : blocks) {
+        if (block->material == "fence") {
+            // A see-through railing on the blocking box, turned along its long side.
+            const bool alongX = block->size.x >= block->size.z;
+            AddProp(block->Owner(), "Look",
+                    props::Railing(alongX ? block->size.x : block->size.z, block->size.y),
+                    {0, -block->size.y * 0.5f, 0}, alongX ? 0.0f : 90.0f);
+            continue;
+        }
         SceneObject& look = engine::Engine::Current().CreateObject("Look", &block->Owner());
         look.GetTransform().SetLocalScale(block->size);
         look.AddComponent<engine::MeshRenderer>(engine::SharedMesh(engine::Primitive::Box),
@@ -178,9 +190,10 @@ void DressKitchen(SceneObject& root, SceneObject& props) {
                 desk->GetTransform().Position() + Vec3{0, -0.38f, -0.95f}, 0);
     if (SceneObject* bin = Find(root, "Trash Bin"))
         AddProp(props, "Trash Lid", props::TrashLid(), bin->GetTransform().Position() + Vec3{0, 0.5f, 0}, 0);
-    AddSign(props, "Kitchen Sign", {-5.0f, 2.5f, 11.88f}, 0, {2.4f, 0.5f, 0.02f},
-            Sign("Kitchen Sign", "CLEAN HANDS\nHAPPY FOOD", Color::Hex(0x2F5D50), Color::Hex(0xF6EBD2), 160,
-                 48, 2, 0));
+    // Over the prep table, clear of the hood that runs above the stoves.
+    AddSign(props, "Kitchen Sign", {-7.5f, 2.45f, 11.88f}, 0, {2.4f, 0.5f, 0.02f},
+            Sign("Kitchen Sign", "CLEAN HANDS\nHAPPY FOOD", Color::Hex(0x2F5D50), Color::Hex(0xF6EBD2),
+                 {2.4f, 0.5f, 0.02f}, 0));
 }
 
 void DressCounters(SceneObject& root, SceneObject& props) {
@@ -203,16 +216,17 @@ void DressCounters(SceneObject& root, SceneObject& props) {
         AddSign(props, "Menu Board", {at.x, 2.35f, at.z - 0.12f}, 0, {2.7f, 1.3f, 0.04f},
                 Sign("Menu Board",
                      "MENU\n\nBURGERS  FROM $5\nFRIES    FROM $3\nDRINKS   FROM $2\nSHAKES       $4", ink,
-                     board, 256, 128, 2, 6));
+                     board, {2.7f, 1.3f, 0.04f}, 6));
     }
     if (SceneObject* wall = Find(root, "Cashier Banner Wall"))
-        AddSign(props, "Order Here Sign", wall->GetTransform().Position() + Vec3{0, -0.05f, -0.12f}, 0,
-                {1.6f, 0.34f, 0.03f},
-                Sign("Order Here", "ORDER HERE", Color::White(), Color::Hex(0xC8372D), 192, 40, 3, 4));
+        AddSign(
+            props, "Order Here Sign", wall->GetTransform().Position() + Vec3{0, -0.05f, -0.12f}, 0,
+            {1.6f, 0.34f, 0.03f},
+            Sign("Order Here", "ORDER HERE", Color::White(), Color::Hex(0xC8372D), {1.6f, 0.34f, 0.03f}, 4));
     if (SceneObject* wall = Find(root, "Service Banner Wall"))
         AddSign(props, "Pick Up Sign", wall->GetTransform().Position() + Vec3{0, -0.05f, -0.12f}, 0,
                 {1.6f, 0.34f, 0.03f},
-                Sign("Pick Up", "PICK UP", Color::White(), Color::Hex(0x2F5D50), 192, 40, 3, 4));
+                Sign("Pick Up", "PICK UP", Color::White(), Color::Hex(0x2F5D50), {1.6f, 0.34f, 0.03f}, 4));
 }
 
 void DressFront(SceneObject& root, SceneObject& props) {
@@ -228,28 +242,96 @@ void DressFront(SceneObject& root, SceneObject& props) {
     const Vec3 door = PositionOf(root, "Door", {0, 0, -8});
     AddProp(props, "Door Frame", props::DoorFrame(2.3f, 2.4f), door, 0);
     AddSign(props, "Shop Sign", door + Vec3{0, 2.8f, -0.13f}, 0, {2.3f, 0.7f, 0.04f},
-            Sign("Shop Sign", "FRY DAY", Color::Hex(0xFFD23F), Color::Hex(0xB0302A), 192, 56, 4, 8));
+            Sign("Shop Sign", "FRY DAY", Color::Hex(0xFFD23F), Color::Hex(0xB0302A), {2.3f, 0.7f, 0.04f}, 8));
     AddSign(props, "Open Sign", door + Vec3{-1.75f, 1.9f, -0.13f}, 0, {0.6f, 0.25f, 0.02f},
-            Sign("Open Sign", "OPEN", Color::Hex(0xFF6B6B), Color::Hex(0x1C1C1C), 64, 28, 2, 8));
+            Sign("Open Sign", "OPEN", Color::Hex(0xFF6B6B), Color::Hex(0x1C1C1C), {0.6f, 0.25f, 0.02f}, 8));
     AddSign(props, "Poster", door + Vec3{-2.6f, 1.7f, 0.13f}, 180, {1.0f, 1.3f, 0.02f},
-            Sign("Poster", "TRY\nOUR\nDOUBLE\nCHEESE", Color::Hex(0xB0302A), Color::Hex(0xFFE7A0), 96, 128, 3,
-                 0));
+            Sign("Poster", "TRY\nOUR\nDOUBLE\nCHEESE", Color::Hex(0xB0302A), Color::Hex(0xFFE7A0),
+                 {1.0f, 1.3f, 0.02f}, 0));
     AddSign(props, "Poster 2", door + Vec3{2.6f, 1.7f, 0.13f}, 180, {1.0f, 1.3f, 0.02f},
-            Sign("Poster 2", "FRESH\nFRIES\nALL\nDAY", Color::Hex(0x2F5D50), Color::Hex(0xF6EBD2), 96, 128, 3,
-                 0));
+            Sign("Poster 2", "FRESH\nFRIES\nALL\nDAY", Color::Hex(0x2F5D50), Color::Hex(0xF6EBD2),
+                 {1.0f, 1.3f, 0.02f}, 0));
 
-    // The street: a road, lamps and trees along the pavement.
-    SceneObject& road = AddProp(props, "Road", engine::SharedMesh(engine::Primitive::Box),
-                                {0, 0.005f, -14.8f}, 0, Material::Colored(Color::Hex(0x3B3D40), "Road"));
-    road.GetTransform().SetLocalScale({32, 0.01f, 2.4f});
-    for (int i = 0; i < 6; ++i) {
-        SceneObject& line = AddProp(props, "Road Line", engine::SharedMesh(engine::Primitive::Box),
-                                    {-12.5f + 5.0f * float(i), 0.012f, -14.8f}, 0,
-                                    Material::Colored(Color::Hex(0xF2F0E6), "Road Line"));
-        line.GetTransform().SetLocalScale({1.6f, 0.004f, 0.12f});
-    }
     for (float x : {-9.5f, 9.5f}) AddProp(props, "Street Lamp", props::StreetLamp(), {x, 0, -13.3f}, 0);
     for (float x : {-13.5f, -4.5f, 4.5f, 13.5f}) AddProp(props, "Tree", props::Tree(), {x, 0, -10.4f}, 0);
+}
+
+SceneObject& AddSlab(SceneObject& parent, const std::string& name, const Vec3& center, const Vec3& size,
+                     Material material) {
+    SceneObject& slab =
+        AddProp(parent, name, engine::SharedMesh(engine::Primitive::Box), center, 0, std::move(material));
+    slab.GetTransform().SetLocalScale(size);
+    return slab;
+}
+
+// The town around the restaurant, out to the horizon: a two-way road with kerbs, the pavement across it,
+// terraces of neighbours on three sides, hedges behind, parked cars. Drawing only: the street's own
+// blocks and fences keep the player in.
+void DressOutside(SceneObject& root, SceneObject& props) {
+    SceneObject& town = engine::Engine::Current().CreateObject("Town", &props);
+    float streetFront = -8.0f, streetBack = -16.0f, streetHalfWidth = 16.0f;
+    if (SceneObject* o = Find(root, "Street"))
+        if (const LevelBlock* street = o->Get<LevelBlock>()) {
+            const Vec3 c = street->GetTransform().Position();
+            streetFront = c.z + street->size.z * 0.5f;
+            streetBack = c.z - street->size.z * 0.5f;
+            streetHalfWidth = street->size.x * 0.5f;
+        }
+    Material ground = Material::Colored(Color::Hex(0x8C9A6E), "Ground");
+    ground.castsShadow = false;
+    AddSlab(town, "Ground", {0, -0.06f, 0}, {900, 0.02f, 900}, ground);
+
+    const float kerb = streetBack + 2.4f;  // our kerb: the road starts here
+    const float far = streetBack - 5.0f;   // the far kerb
+    Material asphalt = Tiled(
+        "Road", Color::White(),
+        Texture("Asphalt", [] { return engine::textures::Grain(Color::Hex(0x46484B), 0.1f, 23, 64); }), 0.5f);
+    asphalt.castsShadow = false;
+    AddSlab(town, "Road", {0, 0.004f, (kerb + far) * 0.5f}, {900, 0.01f, kerb - far}, asphalt);
+    const Material paint = Material::Colored(Color::Hex(0xF2F0E6), "Road Line");
+    for (float lane : {(kerb + streetBack) * 0.5f + 0.1f, (streetBack + far) * 0.5f - 0.1f})
+        for (int i = -14; i <= 14; ++i)
+            AddSlab(town, "Road Line", {5.0f * float(i), 0.011f, lane}, {1.8f, 0.004f, 0.12f}, paint);
+    const Material stone = Material::Colored(Color::Hex(0xC4C1B8), "Kerb");
+    AddSlab(town, "Kerb", {0, 0.06f, kerb + 0.1f}, {2 * streetHalfWidth, 0.12f, 0.2f}, stone);
+    AddSlab(town, "Far Kerb", {0, 0.07f, far - 0.1f}, {900, 0.14f, 0.2f}, stone);
+    // Our pavement carries on past the lot to either side, and the far pavement runs the length of the road.
+    Material pavement = MaterialFor("pavement");
+    pavement.castsShadow = false;
+    for (float side : {-1.0f, 1.0f})
+        AddSlab(town, "Pavement", {side * (streetHalfWidth + 225.0f), -0.03f, (streetFront + kerb) * 0.5f},
+                {450, 0.06f, streetFront - kerb}, pavement);
+    AddSlab(town, "Far Pavement", {0, 0.03f, far - 2.2f}, {900, 0.06f, 4.0f}, pavement);
+
+    // Terraces: across the road, and next door on both sides of the restaurant.
+    const float across = far - 4.2f;
+    AddProp(town, "Houses Across", props::Neighbours(120, 10, 1), {0, 0, across}, 180);
+    AddProp(town, "Houses Across Far Left", props::Neighbours(160, 10, 2), {-140, 0, across}, 180);
+    AddProp(town, "Houses Across Far Right", props::Neighbours(160, 10, 3), {140, 0, across}, 180);
+    for (float side : {-1.0f, 1.0f}) {
+        const float start = std::max(streetHalfWidth, 22.2f);
+        AddProp(town, side < 0 ? "Houses Left" : "Houses Right", props::Neighbours(60, 22, side < 0 ? 4 : 5),
+                {side * (start + 30.0f), 0, streetFront}, 0);
+    }
+    // Behind the back wall: a yard hedged in, then the next street's houses.
+    const float back = 12.6f;
+    for (float x = -21.0f; x <= 21.0f; x += 6.0f)
+        AddProp(town, "Hedge", props::Hedge(6.0f), {x, 0, back + 1.2f}, 0);
+    AddProp(town, "Houses Behind", props::Neighbours(140, 10, 6), {0, 0, back + 14.0f}, 0);
+
+    // Parked cars along the far kerb, a bench and bins on the far pavement.
+    static const Color kCars[] = {Color::Hex(0xC8372D), Color::Hex(0x2D6DB5), Color::Hex(0xE8E4DA),
+                                  Color::Hex(0x3A3D42), Color::Hex(0xE0A526), Color::Hex(0x5F8F6A)};
+    int car = 0;
+    for (float x : {-27.0f, -19.5f, -9.0f, 2.5f, 8.5f, 21.0f, 30.0f}) {
+        Material paintJob = Material::Colored(kCars[car % 6], "Car");
+        AddProp(town, "Parked Car", props::ParkedCar(), {x, 0, far + 1.1f}, car % 2 ? 0.0f : 180.0f,
+                paintJob);
+        ++car;
+    }
+    for (float x : {-14.0f, 14.0f}) AddProp(town, "Bench", props::StreetBench(), {x, 0.06f, far - 1.0f}, 180);
+    for (float x : {-24.0f, -6.0f, 12.0f, 26.0f})
+        AddProp(town, "Tree", props::Tree(), {x, 0.06f, far - 1.3f}, 0);
 }
 
 void DressDining(SceneObject& root, SceneObject& props) {
@@ -266,12 +348,41 @@ void DressDining(SceneObject& root, SceneObject& props) {
         AddProp(props, "Plant", props::Plant(), at, 0);
 }
 
+// Recessed light panels in rows, glowing whatever the daylight.
+void AddCeilingLights(SceneObject& parent, float minX, float maxX, float minZ, float maxZ) {
+    Material frame;
+    frame.emissive = Color::Hex(0x6A655C);  // lit from below by the room, like the ceiling round it
+    frame.castsShadow = false;
+    Material glow = Material::Colored(Color::Hex(0xFFF8E8), "Ceiling Light");
+    glow.unlit = true;
+    glow.castsShadow = false;
+    for (float x = minX; x <= maxX + 0.01f; x += 4.0f)
+        for (float z = minZ; z <= maxZ + 0.01f; z += 3.0f) {
+            AddProp(parent, "Ceiling Light", props::CeilingLight(), {x, 3.2f, z}, 0, frame);
+            SceneObject& panel = AddProp(parent, "Ceiling Light Panel",
+                                         engine::SharedMesh(engine::Primitive::Box), {x, 3.19f, z}, 0, glow);
+            panel.GetTransform().SetLocalScale({1.14f, 0.02f, 0.54f});
+        }
+}
+
 void DressCeiling(SceneObject& root, SceneObject& props) {
-    Material ceiling = Material::Colored(Color::Hex(0xF4EEE2), "Ceiling");
-    ceiling.emissive = Color::Hex(0x6A655C);  // light bounced up from the room
+    // Suspended panels in a grid; the light from the room below brightens them.
+    Material ceiling =
+        Tiled("Ceiling", Color::White(),
+              Texture("Ceiling Panels",
+                      [] {
+                          return engine::textures::Checker(Color::Hex(0xF4EFE6), Color::Hex(0xEEE8DC), 2, 128,
+                                                           Color::Hex(0xB9B2A6));
+                      }),
+              1.0f / 1.2f);
+    ceiling.emissive = Color::Hex(0x7A756B);
+    // The sun lights the room from above as the fittings would, so the ceiling lets it through.
+    ceiling.castsShadow = false;
     SceneObject& main =
         AddProp(props, "Ceiling", engine::SharedMesh(engine::Primitive::Box), {0, 3.3f, 2.0f}, 0, ceiling);
     main.GetTransform().SetLocalScale({24.4f, 0.2f, 20.4f});
+    AddCeilingLights(props, -10.0f, 10.0f, -6.5f, 0.5f);
+    AddCeilingLights(props, -10.0f, 10.0f, 5.0f, 8.0f);
     // Each expansion room gets a ceiling too, part of its group so it goes with the room.
     for (const char* group : {"Expansion Area 1", "Expansion Area 2"}) {
         SceneObject* area = Find(root, group);
@@ -283,6 +394,7 @@ void DressCeiling(SceneObject& root, SceneObject& props) {
                                     {at.x, 3.3f, at.z}, 0, ceiling);
         roof.GetTransform().SetLocalScale(
             {(block ? block->size.x : 10) + 0.4f, 0.2f, (block ? block->size.z : 11) + 0.4f});
+        AddCeilingLights(*area, at.x - 2.0f, at.x + 2.0f, at.z - 3.0f, at.z + 3.0f);
     }
 }
 
@@ -315,6 +427,7 @@ void DressLevel(engine::SceneObject& levelRoot) {
     DressKitchen(levelRoot, props);
     DressCounters(levelRoot, props);
     DressFront(levelRoot, props);
+    DressOutside(levelRoot, props);
     DressDining(levelRoot, props);
     DressCeiling(levelRoot, props);
     AddLighting(levelRoot);

@@ -1,8 +1,10 @@
 #include "game/content/LevelDressingProps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -41,6 +43,10 @@ MeshHandle Cached(const std::string& key, Build&& build) {
     const MeshHandle handle = builder.BuildHandle("Prop " + key);
     cache.emplace(key, handle);
     return handle;
+}
+
+Color Shade(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
 engine::Quat Yaw(float degrees) {
@@ -236,6 +242,111 @@ MeshHandle Tree() {
         b.AddSphere({0.5f, 2.2f, 0.3f}, 0.7f, Color::Hex(0x5FAE4E), 10);
         b.AddSphere({-0.45f, 2.3f, -0.3f}, 0.75f, Color::Hex(0x3F8338), 10);
         b.AddBox({0, 0.02f, 0}, {1.2f, 0.04f, 1.2f}, Color::Hex(0x5A3E2A));
+    });
+}
+
+MeshHandle CeilingLight() {
+    return Cached("CeilingLight", [](MeshBuilder& b) {
+        b.AddBox({0, -0.01f, -0.33f}, {1.26f, 0.03f, 0.06f}, Color::Hex(0xD9D6CE));
+        b.AddBox({0, -0.01f, 0.33f}, {1.26f, 0.03f, 0.06f}, Color::Hex(0xD9D6CE));
+        b.AddBox({-0.6f, -0.01f, 0}, {0.06f, 0.03f, 0.6f}, Color::Hex(0xD9D6CE));
+        b.AddBox({0.6f, -0.01f, 0}, {0.06f, 0.03f, 0.6f}, Color::Hex(0xD9D6CE));
+    });
+}
+
+MeshHandle ParkedCar() {
+    return Cached("ParkedCar", [](MeshBuilder& b) {
+        const Color glass = Color::Hex(0x2E3A44), tyre = Color::Hex(0x1E1F21), light = Color::Hex(0xFFF2C0);
+        b.AddRoundedBox({0, 0.55f, 0}, {4.0f, 0.7f, 1.75f}, 0.12f, Color::White());
+        b.AddRoundedBox({-0.25f, 1.12f, 0}, {2.2f, 0.55f, 1.6f}, 0.12f, Color::White());
+        b.AddBox({-0.25f, 1.12f, 0}, {2.0f, 0.42f, 1.64f}, glass);
+        b.AddBox({-0.25f, 1.12f, 0}, {2.26f, 0.42f, 1.4f}, glass);
+        for (float x : {-1.3f, 1.3f})
+            for (float z : {-0.82f, 0.82f}) b.AddCylinder({x, 0.33f, z}, 0.33f, 0.22f, tyre, 12, Pitch(90));
+        for (float z : {-0.6f, 0.6f}) {
+            b.AddBox({2.0f, 0.62f, z}, {0.04f, 0.14f, 0.3f}, light);
+            b.AddBox({-2.0f, 0.62f, z}, {0.04f, 0.14f, 0.3f}, Color::Hex(0xB3261E));
+        }
+    });
+}
+
+MeshHandle Hedge(float length) {
+    return Cached("Hedge " + std::to_string(length), [length](MeshBuilder& b) {
+        const int lumps = std::max(1, int(length / 1.2f));
+        b.AddRoundedBox({0, 0.55f, 0}, {length, 1.1f, 0.9f}, 0.25f, Color::Hex(0x3F7A3A));
+        for (int i = 0; i < lumps; ++i) {
+            const float x = -length * 0.5f + (float(i) + 0.5f) * length / float(lumps);
+            b.AddSphere({x, 1.05f, (i % 2) ? 0.1f : -0.1f}, 0.5f,
+                        i % 3 ? Color::Hex(0x4A8A42) : Color::Hex(0x3A7036), 8);
+        }
+    });
+}
+
+MeshHandle Railing(float length, float height) {
+    return Cached("Railing " + std::to_string(length) + " " + std::to_string(height), [=](MeshBuilder& b) {
+        const Color paint = Color::Hex(0x2F4A3A);
+        const int posts = std::max(2, int(length / 2.0f) + 1);
+        for (int i = 0; i < posts; ++i) {
+            const float x = -length * 0.5f + float(i) * length / float(posts - 1);
+            b.AddBox({x, height * 0.5f, 0}, {0.08f, height, 0.08f}, paint);
+        }
+        b.AddBox({0, height - 0.04f, 0}, {length, 0.08f, 0.1f}, paint);
+        b.AddBox({0, height * 0.45f, 0}, {length, 0.06f, 0.05f}, paint);
+        for (float x = -length * 0.5f + 0.25f; x < length * 0.5f; x += 0.25f)
+            b.AddBox({x, height * 0.5f, 0}, {0.025f, height * 0.9f, 0.025f}, paint);
+    });
+}
+
+MeshHandle StreetBench() {
+    return Cached("StreetBench", [](MeshBuilder& b) {
+        for (float x : {-0.7f, 0.7f}) b.AddBox({x, 0.22f, 0}, {0.08f, 0.44f, 0.5f}, kBlack);
+        for (int i = 0; i < 3; ++i)
+            b.AddBox({0, 0.46f, -0.17f + 0.17f * float(i)}, {1.8f, 0.04f, 0.13f}, kWood);
+        for (int i = 0; i < 2; ++i)
+            b.AddBox({0, 0.65f + 0.15f * float(i), 0.26f}, {1.8f, 0.1f, 0.04f}, kWood);
+    });
+}
+
+MeshHandle Neighbours(float length, float depth, unsigned seed) {
+    const std::string key =
+        "Neighbours " + std::to_string(length) + " " + std::to_string(depth) + " " + std::to_string(seed);
+    return Cached(key, [=](MeshBuilder& b) {
+        static const Color kWalls[] = {Color::Hex(0xC98F6B), Color::Hex(0xE3D3B0), Color::Hex(0x9FB4B8),
+                                       Color::Hex(0xD7A85F), Color::Hex(0xB7705A), Color::Hex(0xE8E0D2),
+                                       Color::Hex(0x8E9C7A)};
+        static const Color kShops[] = {Color::Hex(0x2F5D50), Color::Hex(0x7A2E2A), Color::Hex(0x2D4B73),
+                                       Color::Hex(0x4A4A4A)};
+        const Color glass = Color::Hex(0x5E7A8C), frame = Color::Hex(0xF1EEE8);
+        unsigned state = seed * 2654435761u + 1u;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return float((state >> 8) & 0xFFFF) / 65535.0f;
+        };
+        float x = -length * 0.5f;
+        while (x < length * 0.5f - 0.5f) {
+            const float width = std::min(6.0f + 4.0f * next(), length * 0.5f - x);
+            const int floors = 2 + int(next() * 2.99f);
+            const float height = 3.4f * float(floors) + 0.6f;
+            const float cx = x + width * 0.5f;
+            const Color wall = kWalls[unsigned(next() * 6.99f)];
+            b.AddBox({cx, height * 0.5f, depth * 0.5f}, {width - 0.05f, height, depth}, wall);
+            b.AddBox({cx, height + 0.12f, -0.1f}, {width, 0.24f, 0.3f}, Shade(wall, 0.8f));  // cornice
+            // The ground floor is a shop: dark glass under a coloured fascia.
+            const Color shop = kShops[unsigned(next() * 3.99f)];
+            b.AddBox({cx, 1.3f, -0.04f}, {width - 1.0f, 2.2f, 0.1f}, Shade(glass, 0.7f));
+            b.AddBox({cx, 2.75f, -0.12f}, {width - 0.6f, 0.6f, 0.2f}, shop);
+            const int columns = std::max(1, int(width / 2.2f));
+            for (int f = 1; f < floors; ++f)
+                for (int c = 0; c < columns; ++c) {
+                    const float wx = x + (float(c) + 0.5f) * width / float(columns);
+                    const float wy = 3.4f * float(f) + 1.6f;
+                    b.AddBox({wx, wy, -0.05f}, {1.1f, 1.5f, 0.08f}, frame);
+                    b.AddBox({wx, wy, -0.08f}, {0.95f, 1.35f, 0.08f},
+                             next() < 0.3f ? Color::Hex(0xF3D58A) : glass);
+                    b.AddBox({wx, wy - 0.8f, -0.12f}, {1.25f, 0.08f, 0.2f}, frame);
+                }
+            x += width;
+        }
     });
 }
 

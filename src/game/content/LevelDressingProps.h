@@ -38,6 +38,13 @@ engine::MeshHandle ShelfUnit(int boards);
 engine::MeshHandle Bar(float width);
 engine::MeshHandle Tray();
 engine::MeshHandle Box(const std::string& name, const engine::Vec3& size);
+engine::MeshHandle CeilingLight();  // a recessed panel's frame; its glowing diffuser is drawn apart
+engine::MeshHandle ParkedCar();     // white body, tinted by its material
+engine::MeshHandle Hedge(float length);
+engine::MeshHandle Railing(float length, float height);  // along X, standing on y = 0
+engine::MeshHandle StreetBench();
+// A terrace of neighbouring houses along +X, fronts facing -Z, the back at z = depth; seeded looks.
+engine::MeshHandle Neighbours(float length, float depth, unsigned seed);
 }  // namespace props
 
 // A visual-only child object showing a mesh; no collider, so it changes nothing of the physics.

@@ -152,7 +152,8 @@ CommandOutcome AimAction(const engine::ScriptCommand& command) {
 CommandOutcome ScreenshotAction(const engine::ScriptCommand& command) {
     engine::Renderer* renderer = engine::Renderer::Current();
     if (!renderer) return CommandOutcome::Fail("screenshot needs a window; headless runs draw nothing");
-    if (!renderer->SaveScreenshot(command.args.at(0)))
+    const int width = command.args.size() > 1 ? std::stoi(command.args[1]) : 0;
+    if (!renderer->SaveScreenshot(command.args.at(0), width))
         return CommandOutcome::Fail("could not write the screenshot " + command.args.at(0));
     return CommandOutcome::Done();
 }

@@ -1,6 +1,7 @@
 #include "game/core/BootManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -24,13 +25,14 @@ void BootManager::ShowProgress() {
 }
 
 engine::Routine BootManager::LoadGameScene() {
-    engine::AsyncSceneLoad& load = engine::Engine::Current().LoadSceneAsync(kGameSceneName);
-    load.SetAllowActivation(false);
+    const std::shared_ptr<engine::AsyncSceneLoad> load =
+        engine::Engine::Current().LoadSceneAsync(kGameSceneName);
+    load->SetAllowActivation(false);
     _displayedProgress = 0.0f;
     ShowProgress();
 
     do {
-        const float target = std::clamp(load.Progress() + kTargetLead, 0.0f, 1.0f);
+        const float target = std::clamp(load->Progress() + kTargetLead, 0.0f, 1.0f);
         const float step = std::clamp(engine::Time::DeltaTime() * kSmoothing, 0.0f, 1.0f);
         _displayedProgress += (target - _displayedProgress) * step;
         ShowProgress();
@@ -39,7 +41,7 @@ engine::Routine BootManager::LoadGameScene() {
 
     co_await engine::Wait(kActivationDelay);
     _activationAllowed = true;
-    load.SetAllowActivation(true);
+    load->SetAllowActivation(true);
 }
 
 }  // namespace game

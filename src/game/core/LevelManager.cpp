@@ -47,7 +47,7 @@ LevelManager* LevelManager::Initialize() {
 
 void LevelManager::ReloadScene() {
     engine::Engine& engine = engine::Engine::Current();
-    engine.Tweens().KillAll(false);
+    engine::Tweens(engine).KillAll(false);
     engine.LoadScene(engine.ActiveScene().BuildIndex());
 }
 

@@ -13,7 +13,7 @@ namespace {
 float ReadClamped(const std::string& key, float fallback, float lo, float hi) {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine) return fallback;
-    const float v = engine->Prefs().GetFloat(key, fallback);
+    const float v = engine::Prefs(*engine).GetFloat(key, fallback);
     if (!std::isfinite(v)) return fallback;
     return std::clamp(v, lo, hi);
 }
@@ -25,7 +25,7 @@ void WriteClamped(const std::string& key, float value, float fallback, float lo,
         engine::Log::Warning("Setting " + key + " refused a value that is not a number; the default is kept");
         value = fallback;
     }
-    engine->Prefs().SetFloat(key, std::clamp(value, lo, hi));
+    engine::Prefs(*engine).SetFloat(key, std::clamp(value, lo, hi));
     SettingsKeys::OnSettingChanged.Raise(key);
 }
 
@@ -54,12 +54,12 @@ float SettingsKeys::FieldOfView() {
 
 bool SettingsKeys::Fullscreen() {
     engine::Engine* engine = engine::Engine::TryCurrent();
-    return engine && engine->Prefs().GetInt(FullscreenKey, kDefaultFullscreen) == 1;
+    return engine && engine::Prefs(*engine).GetInt(FullscreenKey, kDefaultFullscreen) == 1;
 }
 
 bool SettingsKeys::MusicOn() {
     engine::Engine* engine = engine::Engine::TryCurrent();
-    return !engine || engine->Prefs().GetInt(MusicOnKey, kDefaultMusicOn) == 1;
+    return !engine || engine::Prefs(*engine).GetInt(MusicOnKey, kDefaultMusicOn) == 1;
 }
 
 float SettingsKeys::Volume() {
@@ -78,7 +78,7 @@ void SettingsKeys::SetFieldOfView(float value) {
 void SettingsKeys::SetFullscreen(bool value) {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine) return;
-    engine->Prefs().SetInt(FullscreenKey, value ? 1 : 0);
+    engine::Prefs(*engine).SetInt(FullscreenKey, value ? 1 : 0);
     OnSettingChanged.Raise(FullscreenKey);
 }
 
@@ -89,7 +89,7 @@ void SettingsKeys::SetVolume(float value) {
 void SettingsKeys::SetMusicOn(bool value) {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine) return;
-    engine->Prefs().SetInt(MusicOnKey, value ? 1 : 0);
+    engine::Prefs(*engine).SetInt(MusicOnKey, value ? 1 : 0);
     OnSettingChanged.Raise(MusicOnKey);
 }
 

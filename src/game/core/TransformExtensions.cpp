@@ -21,8 +21,14 @@ bool TransformExtensions::IsTransformLookingAt(const engine::Transform& transfor
     return angle < maxAngleForLooking;
 }
 
-engine::Routine TransformExtensions::DoScale(engine::Transform& transform, float duration, float delay,
-                                             bool useEase, bool isIsDependentUpdate) {
+namespace {
+
+// The routine holds the object by Ref, not the transform by reference: it may start, and it goes on
+// after each suspension, when the caller's reference is long gone.
+engine::Routine PopIn(engine::Ref<engine::SceneObject> target, float duration, float delay, bool useEase,
+                      bool isIsDependentUpdate) {
+    if (!target) co_return;
+    engine::Transform& transform = target->GetTransform();
     engine::TweenManager& tweens = engine::Tweens();
     const engine::Vec3 start = transform.LocalScale();
     transform.SetLocalScale(engine::Vec3(0.0f));
@@ -33,6 +39,14 @@ engine::Routine TransformExtensions::DoScale(engine::Transform& transform, float
         .SetUpdate(isIsDependentUpdate);
     if (useEase) sequence.SetEase(engine::Ease::OutCubic);
     co_await engine::WaitUntil([sequence] { return !sequence.IsActive(); });
+}
+
+}  // namespace
+
+engine::Routine TransformExtensions::DoScale(engine::Transform& transform, float duration, float delay,
+                                             bool useEase, bool isIsDependentUpdate) {
+    return PopIn(engine::Ref<engine::SceneObject>(transform.Owner()), duration, delay, useEase,
+                 isIsDependentUpdate);
 }
 
 void TransformExtensions::ChangeObjectLayer(engine::SceneObject& obj, std::string_view layerName,

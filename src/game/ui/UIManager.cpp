@@ -27,7 +27,8 @@ UIManager* UIManager::Initialize() {
         }
     }
     // The player's display settings from the last run.
-    if (engine::Engine* e = engine::Engine::TryCurrent(); e && e->Prefs().HasKey(SettingsKeys::FullscreenKey))
+    if (engine::Engine* e = engine::Engine::TryCurrent();
+        e && engine::Prefs(*e).HasKey(SettingsKeys::FullscreenKey))
         engine::ui::DisplayMode::SetFullscreen(SettingsKeys::Fullscreen());
     _lastFullscreen = engine::ui::DisplayMode::IsFullscreen();
     _fullscreenKnown = true;

@@ -1,6 +1,10 @@
 // Events, the random source, the wall clock and the log.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
@@ -12,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-TEST(EventTest, RaisesASnapshotSoListenersMayUnsubscribeDuringIt) {
+TEST(EventTest, ARaiseCallsTheListenersOfItsStartThatAreStillSubscribed) {
     Event<int> event;
     std::vector<std::string> calls;
     ListenerId second = 0;
@@ -23,26 +27,98 @@ TEST(EventTest, RaisesASnapshotSoListenersMayUnsubscribeDuringIt) {
     });
     second = event.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
     event.Raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1"}))
+        << "removed by an earlier listener of the same raise, the second is not called; the new one waits";
     calls.clear();
     event.Raise(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "late"}));
+    EXPECT_EQ(event.ListenerCount(), 3u);
 
     Event<> empty;
     empty.Raise();  // no listener, no effect
     EXPECT_FALSE(empty.HasListeners());
 }
 
-TEST(EventTest, SubscriptionUnsubscribesWhenItEnds) {
-    Event<> event;
-    int n = 0;
-    {
-        EventSubscription sub(event, [&] { ++n; });
+// Each row: what the first listener does during the raise, and who is called in it and in the next.
+TEST(EventTest, ChangesFromInsideARaiseTakeEffectAtOnceForLaterListeners) {
+    struct Case {
+        const char* name;
+        std::function<void(Event<>&, ListenerId self, ListenerId other)> act;
+        std::vector<std::string> thisRaise;
+        std::vector<std::string> nextRaise;
+    };
+    const std::vector<Case> cases = {
+        {"removes itself",
+         [](Event<>& e, ListenerId self, ListenerId) { e.Unsubscribe(self); },
+         {"a", "b", "c"},
+         {"b", "c"}},
+        {"removes a later one",
+         [](Event<>& e, ListenerId, ListenerId other) { e.Unsubscribe(other); },
+         {"a", "c"},
+         {"a", "c"}},
+        {"clears the event", [](Event<>& e, ListenerId, ListenerId) { e.Clear(); }, {"a"}, {}},
+        {"removes the same one twice",
+         [](Event<>& e, ListenerId, ListenerId other) {
+             e.Unsubscribe(other);
+             e.Unsubscribe(other);
+         },
+         {"a", "c"},
+         {"a", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Event<> event;
+        std::vector<std::string> calls;
+        ListenerId self = 0, other = 0;
+        bool acted = false;
+        self = event.Subscribe([&] {
+            calls.push_back("a");
+            if (!std::exchange(acted, true)) c.act(event, self, other);
+        });
+        other = event.Subscribe([&] { calls.push_back("b"); });
+        event.Subscribe([&] { calls.push_back("c"); });
         event.Raise();
+        EXPECT_EQ(calls, c.thisRaise);
+        calls.clear();
+        event.Raise();
+        EXPECT_EQ(calls, c.nextRaise);
+        EXPECT_EQ(event.ListenerCount(), c.nextRaise.size());
     }
-    event.Raise();
-    EXPECT_EQ(n, 1);
-    EXPECT_FALSE(event.HasListeners());
+}
+
+TEST(EventTest, ARaiseFromInsideARaiseSeesTheSameRemovals) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    ListenerId victim = 0;
+    event.Subscribe([&](int depth) {
+        calls.push_back("outer " + std::to_string(depth));
+        if (depth == 0) event.Raise(1);
+    });
+    event.Subscribe([&](int depth) {
+        calls.push_back("remover " + std::to_string(depth));
+        if (depth == 1) event.Unsubscribe(victim);
+    });
+    victim = event.Subscribe([&](int depth) { calls.push_back("victim " + std::to_string(depth)); });
+    event.Raise(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer 0", "outer 1", "remover 1", "remover 0"}))
+        << "removed in the nested raise, the victim is called by neither";
+    EXPECT_EQ(event.ListenerCount(), 2u);
+}
+
+TEST(EventTest, AThrowingListenerLeavesTheEventWhole) {
+    Event<> event;
+    int calls = 0;
+    ListenerId gone = 0;
+    event.Subscribe([&] {
+        ++calls;
+        event.Unsubscribe(gone);
+        throw std::runtime_error("boom");
+    });
+    gone = event.Subscribe([&] { calls += 100; });
+    EXPECT_THROW(event.Raise(), std::runtime_error);
+    EXPECT_EQ(event.ListenerCount(), 1u);
+    EXPECT_THROW(event.Raise(), std::runtime_error);
+    EXPECT_EQ(calls, 2) << "the removed listener stays removed after the raise that threw";
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -190,21 +191,21 @@ TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"g.OnFirstFrame", "g.Update", "g.AfterUpdate"}));
 }
 
-TEST(FrameOrder, StepsAreTheDocumentedNine) {
-    EXPECT_EQ(Engine::FrameSteps(),
-              (std::vector<std::string>{"platform events", "fixed steps", "first frames and updates",
-                                        "routines", "advance", "after updates", "render",
-                                        "end-of-frame routines", "remove destroyed"}));
-}
-
-// Pins the frame order with a service and components logging each step they see.
+// Pins the frame order with a service, a tween and components logging each step they see.
 class StepService : public EngineService {
 public:
     const char* ServiceName() const override { return "StepService"; }
     void PollEvents() override { gCalls.push_back("1 events"); }
     void FixedStep(float) override { gCalls.push_back("2 fixed"); }
     void Advance(float, float) override { gCalls.push_back("5 advance"); }
+    void LateAdvance(float, float) override { gCalls.push_back("5 camera rig"); }
     void Render() override { gCalls.push_back("7 render"); }
+    void EndFrame() override { gCalls.push_back("9 end frame"); }
+};
+
+class Doomed : public Component {
+public:
+    void OnDestroy() override { gCalls.push_back("9 destroyed"); }
 };
 
 class StepProbe : public Component {
@@ -216,7 +217,10 @@ public:
             StartRoutine(Loop());
         }
     }
-    void AfterUpdate() override { gCalls.push_back("6 after"); }
+    void AfterUpdate() override {
+        gCalls.push_back("6 after");
+        if (doomed) Destroy(doomed.Get());
+    }
     Routine Loop() {
         for (;;) {
             co_await NextFrame();
@@ -226,16 +230,21 @@ public:
         }
     }
     bool started = false;
+    Ref<Doomed> doomed;
 };
 
 TEST_F(LifecycleTest, FrameStepsRunInOrder) {
+    // The tweens' service comes first in the list, yet they advance after navigation and animation.
+    Tweens().Float(nullptr, 0.0f, 1.0f, 10.0f, [](float) { gCalls.push_back("5 tween"); });
     E().AddService(std::make_unique<StepService>());
-    E().CreateObject("probe").AddComponent<StepProbe>();
+    auto& probe = E().CreateObject("probe").AddComponent<StepProbe>();
     Frames(1);
+    probe.doomed = &E().CreateObject("doomed").AddComponent<Doomed>();
     gCalls.clear();
     E().Frame(0.02f);  // exactly one fixed step
     EXPECT_EQ(gCalls, (std::vector<std::string>{"1 events", "2 fixed", "3 update", "4 routine", "5 advance",
-                                                "6 after", "7 render", "8 end of frame"}));
+                                                "5 tween", "5 camera rig", "6 after", "7 render",
+                                                "8 end of frame", "9 destroyed", "9 end frame"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsRunAtFiftyHertzOfScaledTime) {

@@ -1,6 +1,9 @@
 // Hierarchy, transforms, lookups, references, templates and scenes.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -191,37 +194,50 @@ TEST_F(SceneObjectTest, TemplatesBuildWholeTreesBeforeTheirCallbacks) {
     EXPECT_TRUE(log.Contains("Unknown template: Missing"));
 }
 
-TEST_F(SceneObjectTest, AsyncLoadHoldsActivationAndReportsProgress) {
-    std::atomic<bool> release{false};
+TEST_F(SceneObjectTest, AsyncLoadPreparesHoldsActivationAndReportsProgress) {
+    LogCapture log;
+    int prepared = 0;
     int assembled = 0;
     E().Scenes().Register("Boot", [](Scene& s) { s.CreateObject("boot"); });
-    E().Scenes().Register("Game", SceneDefinition{[&](ScenePreparation& prep) {
-                                                      prep.RunInBackground([&] {
-                                                          while (!release) std::this_thread::yield();
-                                                      });
-                                                  },
-                                                  [&](Scene& s) {
-                                                      ++assembled;
-                                                      s.CreateObject("game");
-                                                  }});
+    E().Scenes().Register("Game",
+                          SceneDefinition{[&](ScenePreparation& prep) {
+                                              prep.Run([&] { ++prepared; });
+                                              prep.Run([] { throw std::runtime_error("bad record"); });
+                                              prep.Run([] { throw 42; });
+                                          },
+                                          [&](Scene& s) {
+                                              ++assembled;
+                                              EXPECT_EQ(prepared, 1) << "prepared before assembly";
+                                              s.CreateObject("game");
+                                          }});
     E().LoadSceneNow("Boot");
-    AsyncSceneLoad& load = E().LoadSceneAsync("Game");
-    load.SetAllowActivation(false);
-    Frames(2);
-    EXPECT_FLOAT_EQ(load.Progress(), 0.0f);
-    release = true;
-    while (load.Progress() < 0.9f) Frames(1);
-    EXPECT_FLOAT_EQ(load.Progress(), 0.9f);
+    std::shared_ptr<AsyncSceneLoad> load = E().LoadSceneAsync("Game");
+    load->SetAllowActivation(false);
+    EXPECT_TRUE(log.Contains("Scene preparation failed: bad record"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 2) << "what is not a standard exception is logged too";
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f) << "a failed job counts as done, so the bar never waits on it";
     Frames(3);
     EXPECT_EQ(assembled, 0) << "activation is held";
     EXPECT_EQ(E().ActiveScene().Name(), "Boot");
-    load.SetAllowActivation(true);
+    load->SetAllowActivation(true);
     Frames(1);
-    EXPECT_TRUE(load.IsDone());
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
     EXPECT_EQ(assembled, 1);
+    EXPECT_EQ(prepared, 1);
     EXPECT_EQ(E().ActiveScene().Name(), "Game");
     EXPECT_NE(E().FindObject("game"), nullptr);
     EXPECT_EQ(E().FindObject("boot"), nullptr);
+
+    // A newer load replaces the pending one; whoever still holds the old one holds a live object.
+    std::shared_ptr<AsyncSceneLoad> first = E().LoadSceneAsync("Boot");
+    first->SetAllowActivation(false);
+    std::shared_ptr<AsyncSceneLoad> second = E().LoadSceneAsync("Boot");
+    first->SetAllowActivation(true);
+    Frames(1);
+    EXPECT_FALSE(first->IsDone());
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_EQ(E().ActiveScene().Name(), "Boot");
 }
 
 TEST_F(SceneObjectTest, ReloadRebuildsTheActiveScene) {

@@ -23,7 +23,7 @@ protected:
         o.GetTransform().SetPosition(position);
         return o;
     }
-    TweenManager& T() { return E().Tweens(); }
+    TweenManager& T() { return engine::Tweens(E()); }
 };
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {

@@ -199,7 +199,7 @@ TEST_F(GameManagerTest, OnlyASuccessfulFinishRaisesTheLevelIndex) {
         int index;
     };
     for (const Case c : {Case{false, GameState::Fail, 3}, Case{true, GameState::Complete, 4}}) {
-        E().Prefs().SetInt(game::DataManager::PlayerPrefKeys::CurrentLevelIndexKey, 3);
+        engine::Prefs(E()).SetInt(game::DataManager::PlayerPrefKeys::CurrentLevelIndexKey, 3);
         GameManager& manager = Build();
         Wake();
         Frames(1);

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(LevelManagerTest, PicksTheTemplateBySavedIndexModuloTheirNumber) {
     RegisterLevels(3);
-    E().Prefs().SetInt(game::DataManager::PlayerPrefKeys::CurrentLevelIndexKey, 5);
+    engine::Prefs(E()).SetInt(game::DataManager::PlayerPrefKeys::CurrentLevelIndexKey, 5);
     LevelManager& manager = Manager();
     manager.levels = {"Level 0", "Level 1", "Level 2"};
     EXPECT_EQ(manager.Initialize(), &manager);
@@ -48,7 +48,7 @@ TEST_F(LevelManagerTest, PicksTheTemplateBySavedIndexModuloTheirNumber) {
 
 TEST_F(LevelManagerTest, NegativeSavedIndexStillPicksATemplate) {
     RegisterLevels(3);
-    E().Prefs().SetInt(game::DataManager::PlayerPrefKeys::CurrentLevelIndexKey, -1);
+    engine::Prefs(E()).SetInt(game::DataManager::PlayerPrefKeys::CurrentLevelIndexKey, -1);
     LevelManager& manager = Manager();
     manager.levels = {"Level 0", "Level 1", "Level 2"};
     manager.Initialize();
@@ -122,7 +122,7 @@ protected:
         return *copy->Get<Furniture>();
     }
 
-    std::string Saved() { return E().Prefs().GetString("Diner_FurnitureSave", ""); }
+    std::string Saved() { return engine::Prefs(E()).GetString("Diner_FurnitureSave", ""); }
 };
 
 TEST_F(LevelFurnitureTest, OwnPiecesComeFirstAndAddedOnesAreSaved) {
@@ -143,10 +143,10 @@ TEST_F(LevelFurnitureTest, OwnPiecesComeFirstAndAddedOnesAreSaved) {
 }
 
 TEST_F(LevelFurnitureTest, SavedPiecesAreRecreatedInOrderAndUnknownOnesSkipped) {
-    E().Prefs().SetString("Diner_FurnitureSave",
-                          R"({"FurnitureIDs":["ShelfUnit","NoSuchThing","TableForTwo"]})");
-    E().Prefs().SetString("Furniture1_SavedPosition", R"({"x":4.0,"y":0.0,"z":-2.5})");
-    E().Prefs().SetFloat("Furniture1_SavedRotationValue", 90.0f);
+    engine::Prefs(E()).SetString("Diner_FurnitureSave",
+                                 R"({"FurnitureIDs":["ShelfUnit","NoSuchThing","TableForTwo"]})");
+    engine::Prefs(E()).SetString("Furniture1_SavedPosition", R"({"x":4.0,"y":0.0,"z":-2.5})");
+    engine::Prefs(E()).SetFloat("Furniture1_SavedRotationValue", 90.0f);
     LevelController& level = BuildLevel(0);
     Frames(1);
     ASSERT_EQ(level.furniture.size(), 2u);
@@ -166,11 +166,11 @@ TEST_F(LevelFurnitureTest, SavedPiecesAreRecreatedInOrderAndUnknownOnesSkipped) 
 TEST_F(LevelFurnitureTest, SavingBeforeLoadingIsIgnored) {
     LevelController& level = BuildLevel(1);
     level.SaveFurniture();
-    EXPECT_FALSE(E().Prefs().HasKey("Diner_FurnitureSave"));
+    EXPECT_FALSE(engine::Prefs(E()).HasKey("Diner_FurnitureSave"));
 }
 
 TEST_F(LevelFurnitureTest, UnreadableSaveIsAWarningAndTheLevelStillLoads) {
-    E().Prefs().SetString("Diner_FurnitureSave", "{not json");
+    engine::Prefs(E()).SetString("Diner_FurnitureSave", "{not json");
     engine::LogCapture log;
     LevelController& level = BuildLevel(2);
     Frames(1);
@@ -181,10 +181,10 @@ TEST_F(LevelFurnitureTest, UnreadableSaveIsAWarningAndTheLevelStillLoads) {
 
 TEST_F(LevelFurnitureTest, OwnShelvesTakeTheLowNumbersAndAddedUnitsFollowInSaveOrder) {
     // Two kitchen units of the level's own (three boards each), two shelf units in the furniture save.
-    E().Prefs().SetString("Diner_FurnitureSave",
-                          R"({"FurnitureIDs":["ShelfUnit","TableForTwo","ShelfUnit"]})");
-    E().Prefs().SetString("Shelf2_Save", R"({"ProductIDs":["Cola"]})");
-    E().Prefs().SetString("Shelf7_Save", R"({"ProductIDs":["CrispyFries","CrispyFries"]})");
+    engine::Prefs(E()).SetString("Diner_FurnitureSave",
+                                 R"({"FurnitureIDs":["ShelfUnit","TableForTwo","ShelfUnit"]})");
+    engine::Prefs(E()).SetString("Shelf2_Save", R"({"ProductIDs":["Cola"]})");
+    engine::Prefs(E()).SetString("Shelf7_Save", R"({"ProductIDs":["CrispyFries","CrispyFries"]})");
     auto& root = E().CreateObject("Level");
     root.SetActive(false);
     auto& level = root.AddComponent<LevelController>();

@@ -47,7 +47,7 @@ TEST_F(RecordsTest, SavedPriceFactorDefaultsToTheCurrentOneAndWritingLeavesTheRe
     product.SellPriceMultiplier = 1.3f;
     EXPECT_FLOAT_EQ(product.SavedSellPriceMultiplier(), 1.3f);
     product.SetSavedSellPriceMultiplier(0.8f);
-    EXPECT_FLOAT_EQ(E().Prefs().GetFloat("Test_SavedSellPriceMultiplier"), 0.8f);
+    EXPECT_FLOAT_EQ(engine::Prefs(E()).GetFloat("Test_SavedSellPriceMultiplier"), 0.8f);
     EXPECT_FLOAT_EQ(product.SavedSellPriceMultiplier(), 0.8f);
     EXPECT_FLOAT_EQ(product.SellPriceMultiplier, 1.3f);
 }
@@ -61,10 +61,10 @@ TEST_F(RecordsTest, MenuUnlockFollowsItsDefaultUntilAValueIsStoredAndEveryWriteN
     EXPECT_TRUE(menu.IsUnlocked());
     menu.SetIsUnlocked(false);
     EXPECT_FALSE(menu.IsUnlocked());
-    EXPECT_EQ(E().Prefs().GetInt("Lunch_IsUnlocked", -1), 0);
+    EXPECT_EQ(engine::Prefs(E()).GetInt("Lunch_IsUnlocked", -1), 0);
     menu.SetIsUnlocked(false);
     EXPECT_EQ(heard, (std::vector<bool>{false, false}));
-    E().Prefs().SetInt("Lunch_IsUnlocked", 2);
+    engine::Prefs(E()).SetInt("Lunch_IsUnlocked", 2);
     EXPECT_FALSE(menu.IsUnlocked()) << "only 1 reads as unlocked";
 }
 
@@ -77,7 +77,7 @@ TEST_F(RecordsTest, ExpansionIsLockedUntilOneIsStored) {
     expand.SetIsUnlocked(true);
     EXPECT_TRUE(expand.IsUnlocked());
     EXPECT_EQ(heard, 1);
-    EXPECT_EQ(E().Prefs().GetInt("Patio_IsUnlocked"), 1);
+    EXPECT_EQ(engine::Prefs(E()).GetInt("Patio_IsUnlocked"), 1);
 }
 
 TEST_F(RecordsTest, LevelAndExpansionLocks) {
@@ -166,7 +166,7 @@ TEST_F(CatalogueTest, LoadsTheFourFoldersInFileNameOrder) {
 }
 
 TEST_F(CatalogueTest, StoredPriceFactorReplacesTheAuthoredOne) {
-    E().Prefs().SetFloat("ClassicBurger_SavedSellPriceMultiplier", 1.2f);
+    engine::Prefs(E()).SetFloat("ClassicBurger_SavedSellPriceMultiplier", 1.2f);
     GlobalScriptableObjectsManager& catalogue = Catalogue();
     ProductData* burger = catalogue.FindProductData("ClassicBurger");
     ASSERT_NE(burger, nullptr);

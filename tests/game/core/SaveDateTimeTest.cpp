@@ -79,7 +79,7 @@ TEST_F(SavedDateTimeStoreTest, AbsentKeyReadsAsTheFallbackSoNoTimeHasPassed) {
 }
 
 TEST_F(SavedDateTimeStoreTest, UnreadableTextIsAWarningAndTheFallback) {
-    E().Prefs().SetString(game::SavedKeys::LastSavedDateTime, "yesterday-ish");
+    engine::Prefs(E()).SetString(game::SavedKeys::LastSavedDateTime, "yesterday-ish");
     engine::LogCapture log;
     const auto now = WallClock::UtcNow();
     EXPECT_EQ(SaveDateTime::Read(game::SavedKeys::LastSavedDateTime, now), now);
@@ -89,7 +89,7 @@ TEST_F(SavedDateTimeStoreTest, UnreadableTextIsAWarningAndTheFallback) {
 
 TEST_F(SavedDateTimeStoreTest, WriteStoresTheTextForm) {
     SaveDateTime::Write(game::SavedKeys::LastSavedDateTime, WallClock::FromUtc(2026, 5, 6, 7, 8, 9));
-    EXPECT_EQ(E().Prefs().GetString(game::SavedKeys::LastSavedDateTime), "05/06/2026 07:08:09");
+    EXPECT_EQ(engine::Prefs(E()).GetString(game::SavedKeys::LastSavedDateTime), "05/06/2026 07:08:09");
 }
 
 }  // namespace

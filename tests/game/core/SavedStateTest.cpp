@@ -37,7 +37,7 @@ TEST_F(DataManagerTest, CleanStoreReadsTheDefaults) {
     EXPECT_TRUE(DataManager::Vibration());
     EXPECT_TRUE(DataManager::IsTutorial());
     EXPECT_FALSE(DataManager::IsTutorialCompleted());
-    EXPECT_TRUE(E().Prefs().Keys().empty()) << "reading writes nothing";
+    EXPECT_TRUE(engine::Prefs(E()).Keys().empty()) << "reading writes nothing";
 }
 
 TEST_F(DataManagerTest, KeysAreTheFixedWords) {
@@ -50,13 +50,14 @@ TEST_F(DataManagerTest, KeysAreTheFixedWords) {
     DataManager::SetEnergyCurrency(7);
     DataManager::SetCurrentLevelExp(3.5f);
     DataManager::SetSound(false);
-    EXPECT_EQ(E().Prefs().Keys(), (std::vector<std::string>{"Currency", "CurrentLevelIndex", "EnergyCurrency",
-                                                            "IsTutorialCompleted", "LevelExp", "Sound",
-                                                            "Tutorial", "Vibration"}));
+    EXPECT_EQ(
+        engine::Prefs(E()).Keys(),
+        (std::vector<std::string>{"Currency", "CurrentLevelIndex", "EnergyCurrency", "IsTutorialCompleted",
+                                  "LevelExp", "Sound", "Tutorial", "Vibration"}));
     EXPECT_EQ(Keys::MusicKey, Keys::SoundKey);
-    EXPECT_EQ(E().Prefs().GetInt("Vibration", -1), 0);
-    EXPECT_EQ(E().Prefs().GetInt("IsTutorialCompleted", -1), 1);
-    EXPECT_FLOAT_EQ(E().Prefs().GetFloat("LevelExp"), 3.5f);
+    EXPECT_EQ(engine::Prefs(E()).GetInt("Vibration", -1), 0);
+    EXPECT_EQ(engine::Prefs(E()).GetInt("IsTutorialCompleted", -1), 1);
+    EXPECT_FLOAT_EQ(engine::Prefs(E()).GetFloat("LevelExp"), 3.5f);
 }
 
 TEST_F(DataManagerTest, MusicAndSoundAreOneSetting) {
@@ -71,9 +72,9 @@ TEST_F(DataManagerTest, MusicAndSoundAreOneSetting) {
 }
 
 TEST_F(DataManagerTest, OnlyAStoredOneReadsAsTrue) {
-    E().Prefs().SetInt("Vibration", 2);
+    engine::Prefs(E()).SetInt("Vibration", 2);
     EXPECT_FALSE(DataManager::Vibration());
-    E().Prefs().SetInt("Sound", -1);
+    engine::Prefs(E()).SetInt("Sound", -1);
     EXPECT_FALSE(DataManager::Sound());
 }
 
@@ -101,7 +102,7 @@ TEST_F(DataManagerTest, DeleteAllWipesTheStore) {
     DataManager::DeleteAll();
     DataManager::Save();
     EXPECT_FLOAT_EQ(DataManager::Currency(), 10000.0f);
-    EXPECT_TRUE(E().Prefs().Keys().empty());
+    EXPECT_TRUE(engine::Prefs(E()).Keys().empty());
 }
 
 TEST(SaveRecordTextTest, RecordsAreCompactJsonWithMembersInDeclaredOrder) {

@@ -32,7 +32,7 @@ protected:
         product.offsetOnShelf = {0.1f, 0, 0.1f};
         return product;
     }
-    std::string Saved() { return E().Prefs().GetString("ShelfT_Save", "<none>"); }
+    std::string Saved() { return engine::Prefs(E()).GetString("ShelfT_Save", "<none>"); }
 
     game::ProductData burger, cola;
     game::ProductsShelf* shelf = nullptr;

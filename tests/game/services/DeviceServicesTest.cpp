@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/persistence/PreferenceStore.h"
 #include "engine/services/DebugConsole.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Notifications.h"
@@ -268,7 +269,7 @@ TEST_F(GameDebugOptionsTest, ValuesAndActionsReachTheGame) {
     EXPECT_EQ(pending[0].notification.fireTime, before + 1min);
 
     EXPECT_TRUE(Options().Invoke("ClearSavedData"));
-    EXPECT_TRUE(E().Prefs().Keys().empty());
+    EXPECT_TRUE(engine::Prefs(E()).Keys().empty());
     EXPECT_TRUE(log.Contains("Saved data cleared"));
 
     EXPECT_TRUE(Options().Invoke("RequestReview"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/persistence/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -259,15 +260,15 @@ TEST_F(SettingsTest, SoundRulesEverythingMusicOnlyTheMusicAndNoSwitchMovesAnothe
 TEST_F(SettingsTest, TurnSensitivityIsKeptInMemoryOnlyAndTheExtraSettingsAreSaved) {
     game::UISettings& s = MakeSettings();
     Frames(1);
-    const auto keysBefore = E().Prefs().Keys();
+    const auto keysBefore = engine::Prefs(E()).Keys();
     s.turnSensitivitySlider->SetValue(0.3f);
     EXPECT_NEAR(game::GameSettingsData::Instance().turnSensitivity, 0.3f, 1e-6f);
-    EXPECT_EQ(E().Prefs().Keys(), keysBefore);
+    EXPECT_EQ(engine::Prefs(E()).Keys(), keysBefore);
 
     std::vector<std::string> changed;
     game::SettingsKeys::OnSettingChanged.Subscribe([&](const std::string& k) { changed.push_back(k); });
     s.volumeSlider->SetValue(0.5f);
-    EXPECT_NEAR(E().Prefs().GetFloat("Volume", -1), 0.5f, 1e-6f);
+    EXPECT_NEAR(engine::Prefs(E()).GetFloat("Volume", -1), 0.5f, 1e-6f);
     EXPECT_NEAR(audioManager->masterMixer->Master().VolumeDb(), game::UISettings::VolumeToDecibels(0.5f),
                 1e-4f);
     EXPECT_NEAR(game::UISettings::VolumeToDecibels(0.5f), -6.0206f, 1e-3f);
@@ -278,9 +279,9 @@ TEST_F(SettingsTest, TurnSensitivityIsKeptInMemoryOnlyAndTheExtraSettingsAreSave
     game::SettingsKeys::OnSettingChanged.Clear();
 
     // A broken stored value reads as the default.
-    E().Prefs().SetFloat("FieldOfView", std::numeric_limits<float>::quiet_NaN());
+    engine::Prefs(E()).SetFloat("FieldOfView", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(game::SettingsKeys::FieldOfView(), game::SettingsKeys::kDefaultFieldOfView);
-    E().Prefs().SetFloat("FieldOfView", 500);
+    engine::Prefs(E()).SetFloat("FieldOfView", 500);
     EXPECT_EQ(game::SettingsKeys::FieldOfView(), game::SettingsKeys::kMaxFieldOfView);
 }
 

@@ -31,11 +31,6 @@ DebugConsoleOverlay::~DebugConsoleOverlay() {
     ImGui::DestroyContext(_context);
 }
 
-bool DebugConsoleOverlay::IsToggleKey(const SDL_Event& event) {
-    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
-    return event.key.keysym.scancode == SDL_SCANCODE_F1 || event.key.keysym.scancode == SDL_SCANCODE_GRAVE;
-}
-
 std::string DebugConsoleOverlay::Label(const std::string& name) {
     std::string label;
     for (std::size_t i = 0; i < name.size(); ++i) {

@@ -29,8 +29,6 @@ public:
     ~DebugConsoleOverlay() override;
     const char* ServiceName() const override { return "DebugConsoleOverlay"; }
 
-    // Whether an event is one of the console's toggle keys.
-    static bool IsToggleKey(const SDL_Event& event);
     // "TimeScale" -> "Time Scale": item names as the console labels them.
     static std::string Label(const std::string& name);
 

@@ -27,6 +27,11 @@ public:
     int SizeBucket(float pixelSize) const override;
     ui::TextureId Texture() const override { return 0; }
     Vec4 WhiteUv() const override { return _whiteUv; }
+    const unsigned char* Coverage(int& width, int& height) const override {
+        width = _width;
+        height = _height;
+        return _pixels.empty() ? nullptr : _pixels.data();
+    }
 
     int AtlasWidth() const { return _width; }
     int AtlasHeight() const { return _height; }
