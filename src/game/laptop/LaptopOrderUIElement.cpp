@@ -36,12 +36,10 @@ void LaptopOrderUIElement::Initialize(LaptopOrderUIManager& uiManager, std::stri
     if (engine::ui::Text* label = energyText.Get())
         label->text = IntegerExtensions::LargeIntToString(energyAmountToSpeedUp);
     if (!_isSubToCurrencyChange) {
-        _energySubscription =
-            engine::EventSubscription(DataManager::OnEnergyCurrencyUpdated,
-                                      [ref = engine::Ref<LaptopOrderUIElement>(*this)](int energy) {
-                                          if (LaptopOrderUIElement* live = ref.Get())
-                                              live->RefreshEnergyButton(energy);
-                                      });
+        _energySubscription = DataManager::OnEnergyCurrencyUpdated.Subscribe(
+            [ref = engine::Ref<LaptopOrderUIElement>(*this)](int energy) {
+                if (LaptopOrderUIElement* live = ref.Get()) live->RefreshEnergyButton(energy);
+            });
         _isSubToCurrencyChange = true;
     }
     RefreshEnergyButton(DataManager::EnergyCurrency());
@@ -97,7 +95,8 @@ void LaptopOrderUIElement::SpeedUpComplete() {
 }
 
 void LaptopOrderUIElement::OnDestroy() {
-    _energySubscription.Reset();
+    if (_isSubToCurrencyChange) DataManager::OnEnergyCurrencyUpdated.Unsubscribe(_energySubscription);
+    _isSubToCurrencyChange = false;
 }
 
 }  // namespace game

@@ -53,7 +53,7 @@ private:
     engine::WallClock::TimePoint _completeTime{};
     bool _isCompleted = false;
     bool _isSubToCurrencyChange = false;
-    engine::EventSubscription _energySubscription;
+    engine::ListenerId _energySubscription = 0;
     float _timeLeftForTimerRefresh = 0.0f;
 };
 

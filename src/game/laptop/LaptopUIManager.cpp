@@ -38,7 +38,8 @@ void LaptopUIManager::OnCreate() {
 }
 
 void LaptopUIManager::OnDestroy() {
-    _currencySubscription.Reset();
+    if (_isSubToCurrencyChange) DataManager::OnCurrencyUpdated.Unsubscribe(_currencySubscription);
+    _isSubToCurrencyChange = false;
 }
 
 void LaptopUIManager::Show(Laptop& laptop) {
@@ -64,8 +65,8 @@ void LaptopUIManager::Show(Laptop& laptop) {
     for (const auto& ref : _sideCategoryButtons)
         if (LaptopSideCategoryButton* button = ref.Get()) button->Owner().SetActive(true);
     if (!_isSubToCurrencyChange) {
-        _currencySubscription = engine::EventSubscription(
-            DataManager::OnCurrencyUpdated, [ref = engine::Ref<LaptopUIManager>(*this)](float currency) {
+        _currencySubscription = DataManager::OnCurrencyUpdated.Subscribe(
+            [ref = engine::Ref<LaptopUIManager>(*this)](float currency) {
                 if (LaptopUIManager* live = ref.Get()) live->RefreshBuyAllCartButton(currency);
             });
         _isSubToCurrencyChange = true;

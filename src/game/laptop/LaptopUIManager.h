@@ -86,7 +86,7 @@ private:
     std::vector<FurnitureData*> _furnitureDatasOnCart;
     bool _isSubToCurrencyChange = false;
     bool _shown = false;
-    engine::EventSubscription _currencySubscription;
+    engine::ListenerId _currencySubscription = 0;
 };
 
 }  // namespace game
