@@ -59,7 +59,7 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) _game->Step();
     }
-    engine::PreferenceStore& Prefs() { return _game->Engine().Prefs(); }
+    engine::PreferenceStore& Prefs() { return engine::Prefs(_game->Engine()); }
     LaptopOrderManager& Manager() {
         LaptopOrderManager* manager = _game->Engine().FindFirst<LaptopOrderManager>(true);
         EXPECT_NE(manager, nullptr);

@@ -52,7 +52,7 @@ protected:
         for (int i = 0; i < 1200 && !_game->Engine().FindFirst<game::Player>(); ++i) _game->Step();
         ASSERT_NE(_game->Engine().FindFirst<game::Player>(), nullptr);
         Steps(10);
-        _game->Engine().Prefs().SetInt("IsTutorialCompleted", 1);
+        engine::Prefs(_game->Engine()).SetInt("IsTutorialCompleted", 1);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) _game->Step();
