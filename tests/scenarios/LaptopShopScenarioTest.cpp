@@ -242,9 +242,10 @@ TEST_F(LaptopShopScenarioTest, CardsShowCountsPricesAndWhatMustComeFirst) {
         const game::FurnitureData& furniture = *row->GetFurnitureData();
         const bool levelLocked = game::DataManager::CurrentLevelIndex() < furniture.RequirementLevel;
         EXPECT_EQ(row->requirementLevelText->Owner().IsActiveSelf(), levelLocked) << furniture.ID;
-        if (levelLocked)
+        if (levelLocked) {
             EXPECT_EQ(row->requirementLevelText->text,
                       "Reach Level " + std::to_string(furniture.RequirementLevel + 1));
+        }
         EXPECT_EQ(row->defaultPanel->IsActiveSelf(), !row->requirementsPanel->IsActiveSelf()) << furniture.ID;
     }
 }
