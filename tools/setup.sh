@@ -116,6 +116,9 @@ fryday_setup_ccache() {
     fryday_has ccache || return 0
     # Relative paths in the cache key, so that another checkout of the tree hits the same objects.
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$FRYDAY_ROOT}
+    # The builds precompile the standard and glm headers; ccache caches such files only when told
+    # that the header's timestamps and __DATE__-style macros do not matter.
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
     # ccache keeps its objects in the home directory; without a usable one, in the build tree.
     if [ -z "${CCACHE_DIR:-}" ] && { [ -z "${HOME:-}" ] || [ ! -w "${HOME:-/nonexistent}" ]; }; then
         export CCACHE_DIR="$FRYDAY_ROOT/build/ccache"

@@ -6,6 +6,7 @@
 
 #include "app/BootBench.h"
 #include "app/CrowdBench.h"
+#include "app/DayBench.h"
 #include "app/MemoryBench.h"
 #include "app/RenderBench.h"
 
@@ -16,10 +17,8 @@ using BenchFunction = std::function<int(const Options&)>;
 
 const std::map<std::string, BenchFunction>& Benches() {
     static const std::map<std::string, BenchFunction> benches = {
-        {"boot", RunBootBench},
-        {"crowd", RunCrowdBench},
-        {"memory", RunMemoryBench},
-        {"render", RunRenderBench},
+        {"boot", RunBootBench},     {"crowd", RunCrowdBench},   {"day", RunDayBench},
+        {"memory", RunMemoryBench}, {"render", RunRenderBench},
     };
     return benches;
 }

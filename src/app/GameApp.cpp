@@ -6,12 +6,15 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/Platform.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/FileReader.h"
 #include "engine/resources/Resources.h"
 #include "game/content/GameBoot.h"
 
@@ -31,7 +34,45 @@ float GameApp::FrameTime() const {
 }
 
 bool GameApp::Boot() {
-    if (_options.assetsDir) engine::Resources::SetAssetsRoot(*_options.assetsDir);
+    engine::Log::ClearRecent();
+    // Everything a user can get wrong on the command line is refused before a window opens.
+    if (_options.assetsDir) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(*_options.assetsDir, ec);
+        std::string problem;
+        if (!std::filesystem::exists(status))
+            problem = "no such folder";
+        else if (!std::filesystem::is_directory(status))
+            problem = "not a folder";
+        else if (access(_options.assetsDir->c_str(), R_OK | X_OK) != 0)
+            problem = "the folder cannot be read";
+        if (!problem.empty()) {
+            engine::Log::Error("--assets-dir \"" + _options.assetsDir->string() + "\": " + problem);
+            _exitCode = 2;
+            return false;
+        }
+        engine::Resources::SetAssetsRoot(*_options.assetsDir);
+    }
+    std::vector<engine::ScriptCommand> script;
+    if (_options.script) {
+        std::string error;
+        const auto text = engine::ReadRegularFile(*_options.script, engine::kScriptMaxBytes, error);
+        if (!text) {
+            engine::Log::Error("Cannot read the script \"" + _options.script->string() + "\": " + error);
+            _exitCode = 2;
+            return false;
+        }
+        // The game's own driver verbs are known before any line is read.
+        game::RegisterScriptVerbs();
+        auto parsed = engine::ParseScript(*text);
+        if (parsed.error) {
+            engine::Log::Error(_options.script->string() + ":" + std::to_string(parsed.error->line) + ": " +
+                               parsed.error->message);
+            _exitCode = 2;
+            return false;
+        }
+        script = std::move(parsed.commands);
+    }
 
     engine::EngineConfig config;
     config.headless = _options.headless;
@@ -44,7 +85,7 @@ bool GameApp::Boot() {
     // Headless runs keep their own wall clock, moved by the frames, so a script replays the same.
     if (_options.headless || _options.clock) {
         const auto start =
-            _options.clock ? *engine::WallClock::ParseIso8601(*_options.clock) : engine::WallClock::UtcNow();
+            _options.clock ? *engine::WallClock::ParseUtc(*_options.clock) : engine::WallClock::UtcNow();
         engine::WallClock::SetManual(start, true);
     } else {
         engine::WallClock::UseSystemClock();
@@ -55,25 +96,7 @@ bool GameApp::Boot() {
         _exitCode = 1;
         return false;
     }
-
-    if (_options.script) {
-        std::ifstream in(*_options.script, std::ios::binary);
-        if (!in) {
-            engine::Log::Error("Cannot read the script " + _options.script->string());
-            _exitCode = 2;
-            return false;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = engine::ParseScript(text.str());
-        if (parsed.error) {
-            engine::Log::Error(_options.script->string() + ":" + std::to_string(parsed.error->line) + ": " +
-                               parsed.error->message);
-            _exitCode = 2;
-            return false;
-        }
-        _automation->Load(std::move(parsed.commands));
-    }
+    if (_options.script) _automation->Load(std::move(script));
 
     game::GameOptions gameOptions;
     gameOptions.headless = _options.headless;
@@ -86,7 +109,11 @@ bool GameApp::Boot() {
 
 bool GameApp::ShouldStop() const {
     if (engine::Application::IsQuitRequested()) return true;
-    if (_automation && _automation->HasScript() && _automation->IsFinished()) return true;
+    // A script ends the run after its last command, unless --frames or --seconds ask for more.
+    const bool limited = _options.frames || _options.seconds;
+    if (_automation && _automation->HasScript() && _automation->IsFinished() &&
+        (!limited || _automation->CommandCount() > 0))
+        return true;
     if (_options.frames && _framesRun >= *_options.frames) return true;
     if (_options.seconds && _engine->GetTime().gameTime + 1e-9 >= *_options.seconds) return true;
     return false;
@@ -141,8 +168,9 @@ void GameApp::Shutdown() {
             _exitCode = 1;
         }
     }
-    _engine->NotifyAppQuit();
+    // The dump shows the game as it ran, so it is taken before the quit notifications tear it down.
     if (_options.dumpState && _automation && !_automation->WriteDump(*_options.dumpState)) _exitCode = 1;
+    _engine->NotifyAppQuit();
     if (_automation && !_automation->Failures().empty())
         engine::Log::Warning(std::to_string(_automation->Failures().size()) + " script command(s) failed");
     engine::Prefs(*_engine).Flush();

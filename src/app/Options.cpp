@@ -102,7 +102,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.installer = v;
         } else if (a == "--clock") {
             if (!value(v)) return fail("--clock needs a time");
-            if (!engine::WallClock::ParseIso8601(v)) return fail("--clock: not an ISO-8601 UTC time: " + v);
+            std::string why;
+            if (!engine::WallClock::ParseUtc(v, &why)) return fail("--clock: " + why + ": " + v);
             o.clock = v;
         } else {
             return fail("unknown option: " + a);

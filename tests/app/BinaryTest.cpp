@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
@@ -121,6 +122,118 @@ TEST_F(BinaryTest, ACorruptStoreIsMovedAsideAndTheGameStillStarts) {
     for (const auto& entry : fs::directory_iterator(_dir / "data"))
         movedAside |= entry.path().filename().string().find("prefs.sqlite.corrupt") == 0;
     EXPECT_TRUE(movedAside);
+}
+
+// Everything a user can get wrong on the command line stops the run at once, with a message that says
+// what was wrong, before any window would open.
+TEST_F(BinaryTest, BadPathsAndTimesStopTheRunAtOnceWithExitCodeTwo) {
+    fs::create_directories(_dir / "folder");
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    Write("bom.txt",
+          "\xEF\xBB\xBF"
+          "frames 1\n");
+    struct Case {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--script " + Path("missing.txt"),
+         "Cannot read the script \"" + Path("missing.txt") + "\": no such file"},
+        {"--script " + Path("folder"), "it is a folder, not a file"},
+        {"--script " + Path("fifo"), "it is not a regular file"},
+        {"--script /dev/zero", "it is not a regular file"},
+        {"--assets-dir " + Path("missing"), "--assets-dir \"" + Path("missing") + "\": no such folder"},
+        {"--assets-dir " + Path("bom.txt"), "not a folder"},
+        {"--clock 2026-03-01T09:30:00", "it must end in Z"},
+        {"--clock 2262-04-12T00:00:00", "it must end in Z"},
+        {"--clock 10000-01-01T00:00:00Z", "not an ISO-8601 UTC time"},
+        {"--clock 1969-12-31T00:00:00Z", "the year must be from 1970 to 9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = RunFryday(Common() + " --frames 5 " + c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(BinaryTest, ScriptsReadAsTheirWritersMeantThem) {
+    // An empty script leaves the run to --frames; a byte-order mark and trailing comments are fine.
+    Write("empty.txt", "# nothing to do yet\n");
+    auto r = RunFryday(Common() + " --frames 20 --script " + Path("empty.txt") + " --dump-state " +
+                       Path("e.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadJson("e.json")["frame"], 20);
+
+    Write("bom.txt",
+          "\xEF\xBB\xBF"
+          "frames 7 # settle\nclock set 2262-04-12T00:00:00Z\nclock advance 3155760001\n");
+    r = RunFryday(Common() + " --script " + Path("bom.txt") + " --dump-state " + Path("b.json"));
+    EXPECT_EQ(r.exitCode, 2) << "a clock advance beyond a century is refused when the script is read";
+    EXPECT_NE(r.output.find("bom.txt:3: out of range"), std::string::npos) << r.output;
+
+    Write("bom.txt",
+          "\xEF\xBB\xBF"
+          "frames 7 # settle\nclock set 9999-12-31T00:00:00Z\nclock advance 172800\n");
+    r = RunFryday(Common() + " --script " + Path("bom.txt") + " --dump-state " + Path("b.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto dump = ReadJson("b.json");
+    EXPECT_EQ(dump["frame"], 7);
+    ASSERT_EQ(dump["script"]["failures"].size(), 1u) << dump["script"].dump();
+    EXPECT_NE(
+        dump["script"]["failures"][0].get<std::string>().find("script line 3: clock: the clock would leave"),
+        std::string::npos);
+}
+
+TEST_F(BinaryTest, TheEndOfRunDumpMatchesALiveDumpOfTheSameFrame) {
+    Write("s.txt", "frames 400\ndump " + Path("live.json") + "\n");
+    const auto r = RunFryday(Common() + " --script " + Path("s.txt") + " --dump-state " + Path("end.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto live = ReadJson("live.json");
+    const auto end = ReadJson("end.json");
+    ASSERT_TRUE(live.is_object() && end.is_object());
+    EXPECT_EQ(end["frame"], live["frame"]);
+    EXPECT_TRUE(live["camera"]["isPlayerTargeted"].get<bool>());
+    EXPECT_EQ(end["camera"], live["camera"]);
+    EXPECT_EQ(end["player"], live["player"]);
+}
+
+TEST_F(BinaryTest, AStateDumpThatCannotBeWrittenSaysWhy) {
+    const auto r = RunFryday(Common() + " --frames 3 --dump-state /dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("Cannot write the state dump to \"/dev/full\": No space left on device"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(BinaryTest, OpeningErrorsOfTheStoreStayInTheDumpsLog) {
+    fs::create_directories(_dir / "data");
+    Write("data/prefs.sqlite", "x");
+    const auto r = RunFryday(Common() + " --frames 2 --dump-state " + Path("d.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    bool found = false;
+    const auto dump = ReadJson("d.json");
+    for (const auto& line : dump["log"])
+        found |= line["message"].get<std::string>().find("is not a SQLite database (1 bytes)") !=
+                 std::string::npos;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(BinaryTest, DayBenchServesTheFirstWaveAndPrintsOneJsonLine) {
+    // The bench fails (exit code 1) when the restaurant does not come up.
+    const auto r = RunFryday(Common() + " --bench day --frames 120");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string line, next;
+    for (std::istringstream lines(r.output); std::getline(lines, next);)
+        if (!next.empty()) line = next;
+    const auto json = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << r.output;
+    EXPECT_EQ(json["bench"], "day");
+    EXPECT_EQ(json["frames"], 120);
+    EXPECT_EQ(json["customersSpawned"], 7) << "the first wave of three tables";
+    EXPECT_EQ(json["bareCrowdAgents"], 7);
+    for (const char* key :
+         {"medianFrameMs", "p95FrameMs", "customersMedianMs", "bareCrowdMedianMs", "crowdShare"})
+        EXPECT_TRUE(json[key].is_number()) << key;
 }
 
 }  // namespace

@@ -46,7 +46,15 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
         {{"--seed", "1x"}, "--seed: not a non-negative whole number: 1x"},
         {{"--agents", "100000"}, "--agents: not a number from 0 to 10000: 100000"},
         {{"--data-dir"}, "--data-dir needs a path"},
-        {{"--clock", "noon"}, "--clock: not an ISO-8601 UTC time: noon"},
+        {{"--clock", "noon"}, "--clock: not an ISO-8601 UTC time (YYYY-MM-DDTHH:MM:SSZ): noon"},
+        {{"--clock", "2026-03-01T09:30:00"},
+         "--clock: not a UTC time: it must end in Z (YYYY-MM-DDTHH:MM:SSZ): 2026-03-01T09:30:00"},
+        {{"--clock", "2262-04-12T00:00:00Z"}, ""},
+        {{"--clock", "9999-12-31T23:59:59Z"}, ""},
+        {{"--clock", "1969-12-31T23:59:59Z"},
+         "--clock: the year must be from 1970 to 9999: 1969-12-31T23:59:59Z"},
+        {{"--clock", "2026-02-30T00:00:00Z"},
+         "--clock: not a valid date and time (YYYY-MM-DDTHH:MM:SSZ): 2026-02-30T00:00:00Z"},
     };
     for (const auto& [args, error] : cases) {
         SCOPED_TRACE(args.front());

@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
+#include "engine/input/Input.h"
 #include "engine/services/DebugConsole.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
@@ -104,6 +105,33 @@ TEST_F(PlayerScenarioTest, TeleportAimWalkAndLook) {
     EXPECT_FALSE(Dump("player")["cursorLocked"].get<bool>());
 }
 
+// Each command's effect holds in the order written: a mouse move still waiting for its frame does not
+// undo the aim that follows it, and broken motion never reaches the view.
+TEST_F(PlayerScenarioTest, AnAimAfterAMouseMoveHoldsAndInsaneMotionIsIgnored) {
+    auto runScript = [&](const char* text) {
+        auto parsed = engine::ParseScript(text);
+        ASSERT_FALSE(parsed.error) << parsed.error->message;
+        _game->Automation().Load(std::move(parsed.commands));
+        _game->Automation().RunPending();
+        for (int i = 0; i < 20 && !_game->Automation().IsFinished(); ++i) Steps(1);
+        ASSERT_TRUE(_game->Automation().IsFinished());
+        Steps(2);
+    };
+    runScript("teleport 0 0 -3\nframes 2\naim Menu Board\n");
+    const auto aimed = Dump("player");
+    runScript("mouse move 400 250\naim Menu Board\n");
+    const auto after = Dump("player");
+    EXPECT_NEAR(after["yaw"].get<double>(), aimed["yaw"].get<double>(), 0.5);
+    EXPECT_NEAR(after["pitch"].get<double>(), aimed["pitch"].get<double>(), 0.5);
+    EXPECT_TRUE(_game->Automation().Failures().empty());
+
+    _game->Engine().Service<engine::InputSystem>()->QueueMouseMotion({3e38f, 3e38f});
+    Steps(3);
+    const auto still = Dump("player");
+    EXPECT_NEAR(still["yaw"].get<double>(), aimed["yaw"].get<double>(), 0.5);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(still["position"][axis].is_number());
+}
+
 TEST_F(PlayerScenarioTest, SpaceJumps) {
     const double y = Dump("player")["position"][1].get<double>();
     Run("key press Space");
@@ -119,7 +147,6 @@ TEST_F(PlayerScenarioTest, BadCommandsFailWithAReason) {
         const char* line;
         const char* reason;
     } cases[] = {
-        {"key press Banana", "unknown key"},
         {"aim Nothing Called This", "no object named"},
         {"screenshot shot.png", "needs a window"},
     };

@@ -14,6 +14,8 @@
 #include "engine/render/IconService.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/services/DebugConsole.h"
+#include "engine/ui/DisplayMode.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 
@@ -96,6 +98,35 @@ TEST_F(WindowTest, AKeyPushedThroughSdlWalksThePlayerAndThePictureChanges) {
         if (d > 24) ++changed;
     }
     EXPECT_GT(changed, before.size() / 4 / 10) << "at least a tenth of the picture changed";
+}
+
+// Driver keys take the window's own path, as real keys do: F11 switches the window to fullscreen and
+// back, and F1 opens the debug console, whose overlay only ever sees window events.
+TEST_F(WindowTest, ScriptKeysTakeTheRealKeyPathF11AndTheConsoleIncluded) {
+    auto run = [&](const char* line) {
+        auto parsed = engine::ParseScript(line);
+        ASSERT_FALSE(parsed.error);
+        const engine::CommandOutcome outcome = _game->Automation().RunNow(parsed.commands.front());
+        ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << outcome.message;
+        Steps(1);
+        if (outcome.then) outcome.then();
+        Steps(2);
+    };
+    const bool fullscreen = engine::ui::DisplayMode::IsFullscreen();
+    run("key press F11");
+    EXPECT_NE(engine::ui::DisplayMode::IsFullscreen(), fullscreen);
+    run("key press F11");
+    EXPECT_EQ(engine::ui::DisplayMode::IsFullscreen(), fullscreen);
+
+    engine::DebugConsole* console = engine::DebugConsole::Find();
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(console->IsVisible());
+    run("key press F1");
+    EXPECT_TRUE(console->IsVisible());
+    run("mouse move 5 5");
+    run("mouse click left");
+    run("key press F1");
+    EXPECT_FALSE(console->IsVisible());
 }
 
 TEST_F(WindowTest, TheRestaurantDrawsInFewBatchesAndIsNotEmpty) {

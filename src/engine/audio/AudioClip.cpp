@@ -1,11 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <map>
 
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/resources/FileReader.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -38,19 +38,28 @@ AudioClip AudioClip::Load(std::string_view name) {
     if (!IsSafeName(name)) {
         Log::Error("Audio clip name \"" + std::string(name) + "\" is not a file name under audio/");
     } else {
-        const auto path = Resources::Resolve("audio/" + std::string(name) + ".wav");
-        std::ifstream in(path, std::ios::binary);
-        if (path.empty() || !in) {
-            Log::Error("Audio clip \"" + std::string(name) + "\" not found (audio/" + std::string(name) +
-                       ".wav)");
+        const std::string file = "audio/" + std::string(name) + ".wav";
+        const auto path = Resources::Resolve(file);
+        std::string error;
+        std::error_code ec;
+        const std::optional<std::string> bytes =
+            path.empty() ? std::nullopt : ReadRegularFile(path, kMaxAudioAssetBytes, error);
+        if (!bytes) {
+            Log::Error("Audio clip \"" + std::string(name) + "\" " +
+                       (path.empty() || !std::filesystem::exists(path, ec)
+                            ? "not found (" + file + ")"
+                            : "cannot be read (" + file + "): " + error));
         } else {
-            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                                  std::istreambuf_iterator<char>());
-            auto decoded = DecodeWav(bytes, std::string(name));
+            auto decoded =
+                DecodeWav(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+                          std::string(name));
+            if (!decoded.warning.empty())
+                Log::Warning("Audio clip \"" + std::string(name) + "\" (" + file + "): " + decoded.warning);
             if (decoded.clip) {
                 loaded = std::make_shared<const AudioClipData>(std::move(*decoded.clip));
             } else {
-                Log::Error("Audio clip \"" + std::string(name) + "\" cannot be read: " + decoded.error);
+                Log::Error("Audio clip \"" + std::string(name) + "\" cannot be read (" + file +
+                           "): " + decoded.error);
             }
         }
     }

@@ -40,6 +40,7 @@ WavDecodeResult DecodeWav(std::span<const std::uint8_t> bytes, std::string name)
     bool haveFormat = false;
     const std::uint8_t* data = nullptr;
     std::size_t dataSize = 0;
+    std::size_t declaredDataSize = 0;
 
     std::size_t offset = 12;
     while (offset + 8 <= bytes.size()) {
@@ -62,6 +63,7 @@ WavDecodeResult DecodeWav(std::span<const std::uint8_t> bytes, std::string name)
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             data = chunk + 8;
+            declaredDataSize = size;
             dataSize = std::min<std::size_t>(size, available);  // a cut file keeps what it has
             break;
         }
@@ -95,6 +97,14 @@ WavDecodeResult DecodeWav(std::span<const std::uint8_t> bytes, std::string name)
     const std::size_t bytesPerSample = bits / 8u;
     const std::size_t frameBytes = bytesPerSample * channels;
     const std::size_t frames = dataSize / frameBytes;
+    if (frames == 0) {
+        result.error = declaredDataSize == 0 ? "the data chunk is empty"
+                                             : "the data chunk holds less than one sample frame";
+        return result;
+    }
+    if (declaredDataSize > dataSize)
+        result.warning = "the data chunk claims " + std::to_string(declaredDataSize) +
+                         " bytes but the file holds " + std::to_string(dataSize) + "; the clip is cut short";
 
     AudioClipData clip;
     clip.name = std::move(name);

@@ -1,6 +1,9 @@
 #include "engine/automation/Automation.h"
 
-#include <fstream>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,12 +15,19 @@ Automation::Automation() {
     // Verbs the engine serves itself; the others answer "not available" until a subsystem sets them.
     SetAction("wait", [](const ScriptCommand& c) { return CommandOutcome::Seconds(c.number); });
     SetAction("frames",
-              [](const ScriptCommand& c) { return CommandOutcome::Frames(static_cast<int>(c.number)); });
+              [](const ScriptCommand& c) { return CommandOutcome::Frames(static_cast<long>(c.number)); });
     SetAction("clock", [](const ScriptCommand& c) {
         if (c.args[0] == "advance") {
+            const auto target = WallClock::UtcNow() + std::chrono::duration_cast<std::chrono::microseconds>(
+                                                          std::chrono::duration<double>(c.number));
+            if (!WallClock::InRange(target))
+                return CommandOutcome::Fail("the clock would leave the years 1970 to 9999; it stays at " +
+                                            WallClock::ToIso8601(WallClock::UtcNow()));
             WallClock::Advance(c.number);
         } else {
-            WallClock::Set(*WallClock::ParseIso8601(c.args[1]));
+            const auto target = WallClock::ParseUtc(c.args[1]);
+            if (!target) return CommandOutcome::Fail("not a UTC time: " + c.args[1]);
+            WallClock::Set(*target);
         }
         Log::Info("Wall clock is now " + WallClock::ToIso8601(WallClock::UtcNow()));
         return CommandOutcome::Done();
@@ -76,13 +86,20 @@ nlohmann::ordered_json Automation::Dump() const {
 bool Automation::WriteDump(const std::filesystem::path& file) const {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        Log::Error("Cannot write the state dump to " + file.string());
+    const std::string text =
+        Dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    auto fail = [&](int error) {
+        Log::Error("Cannot write the state dump to \"" + file.string() + "\": " + std::strerror(error));
         return false;
-    }
-    out << Dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    return static_cast<bool>(out);
+    };
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return fail(errno);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const int writeError = errno;
+    // A full disk often shows only when the buffered text goes out, at the close.
+    if (std::fclose(out) != 0) return fail(errno);
+    if (!written) return fail(writeError);
+    return true;
 }
 
 void Automation::Load(std::vector<ScriptCommand> commands) {
@@ -110,6 +127,13 @@ CommandOutcome Automation::RunNow(const ScriptCommand& command) {
     }
 }
 
+void Automation::ReportFailure(const ScriptCommand& command, const std::string& message) {
+    const std::string line =
+        "script line " + std::to_string(command.line) + ": " + command.verb + ": " + message;
+    Log::Error(line);
+    _failures.push_back(line);
+}
+
 void Automation::Execute(const ScriptCommand& command) {
     CommandOutcome outcome = RunNow(command);
     switch (outcome.kind) {
@@ -122,13 +146,9 @@ void Automation::Execute(const ScriptCommand& command) {
             _waitLeft = outcome.amount;
             _then = std::move(outcome.then);
             break;
-        case CommandOutcome::Kind::Failed: {
-            const std::string line =
-                "script line " + std::to_string(command.line) + ": " + command.verb + ": " + outcome.message;
-            Log::Error(line);
-            _failures.push_back(line);
+        case CommandOutcome::Kind::Failed:
+            ReportFailure(command, outcome.message);
             break;
-        }
         case CommandOutcome::Kind::Quit:
             _next = _commands.size();
             Application::Quit();

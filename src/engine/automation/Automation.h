@@ -21,7 +21,7 @@ struct CommandOutcome {
     std::string message;         // why it failed
 
     static CommandOutcome Done() { return {}; }
-    static CommandOutcome Frames(int n, std::function<void()> then = {}) {
+    static CommandOutcome Frames(long n, std::function<void()> then = {}) {
         return {Kind::WaitFrames, static_cast<double>(n), std::move(then), {}};
     }
     static CommandOutcome Seconds(double s) { return {Kind::WaitSeconds, s, {}, {}}; }
@@ -47,10 +47,13 @@ public:
     // Scripts.
     void Load(std::vector<ScriptCommand> commands);
     bool HasScript() const { return _loaded; }
+    std::size_t CommandCount() const { return _commands.size(); }
     bool IsFinished() const { return _loaded && _next >= _commands.size() && !_waiting; }
     const std::vector<std::string>& Failures() const { return _failures; }
     // Runs one command at once, outside a script (tests, the debug console).
     CommandOutcome RunNow(const ScriptCommand& command);
+    // Logs and lists a failure of `command`; for actions whose work finishes after a wait.
+    void ReportFailure(const ScriptCommand& command, const std::string& message);
 
     // Commands run between frames: after boot (RunPending) and at the end of every frame, so a dump
     // after "frames N" shows N finished frames and injected input reaches the next frame's events.

@@ -59,11 +59,12 @@ const std::vector<CameraBrain*>& CameraBrain::Enabled() {
 
 void CameraRig::LateAdvance(float /*dt*/, float unscaledDt) {
     // Cameras move in real time so a paused game (time scale 0) can still cut and blend.
-    const auto cameras = VirtualCamera::Enabled();
-    for (VirtualCamera* camera : cameras)
+    // Copies, as an update may enable or disable cameras.
+    _cameras.assign(VirtualCamera::Enabled().begin(), VirtualCamera::Enabled().end());
+    for (VirtualCamera* camera : _cameras)
         if (camera->IsActiveAndEnabled()) camera->UpdateState(unscaledDt);
-    const auto brains = CameraBrain::Enabled();
-    for (CameraBrain* brain : brains)
+    _brains.assign(CameraBrain::Enabled().begin(), CameraBrain::Enabled().end());
+    for (CameraBrain* brain : _brains)
         if (brain->IsActiveAndEnabled()) brain->ManualUpdate(unscaledDt);
 }
 

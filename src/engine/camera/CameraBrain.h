@@ -42,6 +42,11 @@ class CameraRig : public EngineService {
 public:
     const char* ServiceName() const override { return "CameraRig"; }
     void LateAdvance(float dt, float unscaledDt) override;
+
+private:
+    // This frame's lists, kept between frames so the walk allocates nothing.
+    std::vector<VirtualCamera*> _cameras;
+    std::vector<CameraBrain*> _brains;
 };
 
 }  // namespace engine

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    RoutineScheduler::ForgetOwner(_routines);
+}
 
 Transform& Component::GetTransform() const {
     return _owner->GetTransform();
@@ -33,6 +35,7 @@ void Component::SetEnabled(bool enabled) {
             if (_destroyed || !_enabled) return;
         }
         _live = true;
+        Engine::Current().AwaitFirstFrame(*this);
         Engine::SafeCall(*this, "OnEnable", [&] { OnEnable(); });
     } else if (!enabled && _live) {
         _live = false;
@@ -55,7 +58,9 @@ void Component::StopRoutine(RoutineHandle handle) {
 
 void Component::StopAllRoutines() {
     if (_routines.empty()) return;
-    auto ids = _routines;
+    std::vector<RoutineId> ids;
+    ids.reserve(_routines.size());
+    for (const RoutineEntry* entry : _routines) ids.push_back(entry->id);
     for (RoutineId id : ids) Engine::Current().Routines().Stop(id);
 }
 

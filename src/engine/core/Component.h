@@ -65,9 +65,10 @@ private:
     bool _created = false;  // OnCreate ran
     bool _live = false;     // OnEnable ran and OnDisable has not
     bool _firstFrameDone = false;
+    bool _firstFramePending = false;  // in the engine's list of first frames to run
     bool _destroyed = false;
     std::size_t _updateIndex = static_cast<std::size_t>(-1);
-    std::vector<RoutineId> _routines;
+    std::vector<RoutineEntry*> _routines;  // running here; each knows its index
 };
 
 }  // namespace engine

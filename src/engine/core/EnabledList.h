@@ -4,9 +4,14 @@
 
 namespace engine {
 
+enum class ListOrder {
+    Any,      // leaving is O(1): the last member takes the slot
+    Enabled,  // members stay in the order they joined; leaving shifts the ones after
+};
+
 // The enabled components of one kind, for services that walk them every frame without searching
-// the scene. Each member keeps its slot, so leaving is O(1): the last member takes the slot.
-template <class T>
+// the scene. A component joins in OnEnable and leaves in OnDisable and OnDestroy.
+template <class T, ListOrder Order = ListOrder::Any>
 class EnabledList {
 public:
     struct Membership {
@@ -24,12 +29,20 @@ public:
         auto& items = Items();
         auto& memberships = Memberships();
         const std::size_t i = membership.index;
-        if (i < items.size() && items[i] == item) {
+        if (i >= items.size() || items[i] != item) {
+            membership.index = kNone;
+            return;
+        }
+        if constexpr (Order == ListOrder::Any) {
             items[i] = items.back();
             memberships[i] = memberships.back();
             memberships[i]->index = i;
             items.pop_back();
             memberships.pop_back();
+        } else {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            memberships.erase(memberships.begin() + static_cast<std::ptrdiff_t>(i));
+            for (std::size_t j = i; j < memberships.size(); ++j) memberships[j]->index = j;
         }
         membership.index = kNone;
     }

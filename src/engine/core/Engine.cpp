@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <exception>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -164,14 +165,48 @@ void Engine::Frame(float unscaledDeltaTime) {
     _inFrame = false;
 }
 
+void Engine::AwaitFirstFrame(Component& component) {
+    if (component._firstFrameDone || component._firstFramePending) return;
+    component._firstFramePending = true;
+    _firstFramePending.push_back(&component);
+}
+
 void Engine::RunFirstFrames() {
+    if (_firstFramePending.empty()) return;
+    // Creation order, as the update does; one made during this pass waits for the next frame, and one
+    // made live during it runs now when it comes later in that order.
+    const auto byCreation = [](const Component* a, const Component* b) {
+        return a->_updateIndex < b->_updateIndex;
+    };
     const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (!c || !c->_live || c->_firstFrameDone) continue;
+    std::vector<Component*>& batch = _firstFrameBatch;
+    batch.clear();
+    batch.swap(_firstFramePending);
+    std::sort(batch.begin(), batch.end(), byCreation);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        if (!c) continue;  // destroyed by a scene switch during this pass
+        c->_firstFramePending = false;
+        if (c->_destroyed || !c->_live || c->_firstFrameDone) continue;
         c->_firstFrameDone = true;
         Guarded(*c, "OnFirstFrame", [c] { c->OnFirstFrame(); });
+        if (_firstFramePending.empty()) continue;
+        const std::size_t here = c->_updateIndex;
+        auto later = std::partition(_firstFramePending.begin(), _firstFramePending.end(), [&](Component* n) {
+            return n->_updateIndex <= here || n->_updateIndex >= count;
+        });
+        if (later == _firstFramePending.end()) continue;
+        std::vector<Component*> now(later, _firstFramePending.end());
+        _firstFramePending.erase(later, _firstFramePending.end());
+        for (Component* n : now) n->_firstFramePending = true;
+        std::sort(now.begin(), now.end(), byCreation);
+        const auto at = batch.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        std::vector<Component*> rest;
+        std::copy_if(at, batch.end(), std::back_inserter(rest), [](Component* r) { return r != nullptr; });
+        batch.erase(at, batch.end());
+        std::merge(now.begin(), now.end(), rest.begin(), rest.end(), std::back_inserter(batch), byCreation);
     }
+    batch.clear();
 }
 
 void Engine::RunUpdates() {
@@ -225,6 +260,7 @@ void Engine::ActivateTree(SceneObject& root) {
             }
             if (!c->_destroyed && c->_enabled && !c->_live && o->IsActive()) {
                 c->_live = true;
+                AwaitFirstFrame(*c);
                 Guarded(*c, "OnEnable", [c] { c->OnEnable(); });
             }
         }
@@ -417,6 +453,11 @@ void Engine::FlushDestroyed() {
         auto objects = std::move(_destroyQueue);
         _destroyQueue.clear();
         for (auto& ref : objects) DestroyNow(ref.Get());
+    }
+    if (!_graveyard.empty() || !_componentGraveyard.empty()) {
+        std::erase_if(_firstFramePending, [](Component* c) { return c->_destroyed; });
+        for (Component*& c : _firstFrameBatch)
+            if (c && c->_destroyed) c = nullptr;
     }
     _graveyard.clear();
     _componentGraveyard.clear();

@@ -163,6 +163,7 @@ private:
     // A service looked for under a type it was not added as; debug builds stop on it.
     void CheckNoServiceIsA(bool (*isA)(const EngineService&)) const;
     void RegisterComponent(Component& component);
+    void AwaitFirstFrame(Component& component);
     void ActivateTree(SceneObject& root);
     void DeactivateTree(SceneObject& root);
     void RunFirstFrames();
@@ -198,6 +199,9 @@ private:
 
     std::vector<Component*> _components;  // creation order; null where destroyed
     std::size_t _liveComponents = 0;
+    // Live components whose first frame is still to come: the frame runs these, not a scan of all.
+    std::vector<Component*> _firstFramePending;
+    std::vector<Component*> _firstFrameBatch;
     std::vector<Ref<SceneObject>> _destroyQueue;
     std::vector<Ref<Component>> _componentDestroyQueue;
     std::vector<std::unique_ptr<SceneObject>> _graveyard;

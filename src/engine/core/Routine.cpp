@@ -18,7 +18,7 @@ void Routine::promise_type::unhandled_exception() {
         what = e.what();
     } catch (...) {
     }
-    const std::string owner = entry && entry->ownerRef ? entry->ownerRef->Name() : "";
+    const std::string owner = entry && entry->owner ? entry->owner->Name() : "";
     Log::Error("Routine stopped by an error: " + what, owner);
     if (entry) entry->stopped = true;
 }
@@ -26,7 +26,7 @@ void Routine::promise_type::unhandled_exception() {
 void Routine::await_suspend(Handle parent) {
     RoutineEntry* entry = parent.promise().entry;
     _handle.promise().entry = entry;
-    entry->stack.push_back(_handle);
+    entry->nested.push_back(_handle);
     entry->wait = WaitKind::Nested;
 }
 
@@ -44,68 +44,106 @@ RoutineScheduler::~RoutineScheduler() {
     StopAll();
 }
 
+RoutineEntry* RoutineScheduler::Find(RoutineId id) const {
+    const std::uint64_t slot = (id & 0xFFFFFFFFu) - 1;
+    if (id == 0 || slot >= _slots.size()) return nullptr;
+    RoutineEntry* entry = _slots[slot].get();
+    return entry->id == id ? entry : nullptr;
+}
+
+RoutineEntry& RoutineScheduler::Allocate() {
+    std::uint32_t slot;
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
+        ++_generations[slot];
+    } else {
+        slot = static_cast<std::uint32_t>(_slots.size());
+        _slots.push_back(std::make_unique<RoutineEntry>());
+        _generations.push_back(1);
+    }
+    RoutineEntry& entry = *_slots[slot];
+    entry.id = (std::uint64_t(_generations[slot]) << 32) | (std::uint64_t(slot) + 1);
+    return entry;
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.IsValid()) return {};
-    auto entry = std::make_unique<RoutineEntry>();
-    entry->id = ++_nextId;
-    entry->owner = &owner;
-    entry->ownerRef = Ref<Component>(&owner);
-    entry->root = routine.Release();
-    entry->root.promise().entry = entry.get();
-    entry->stack.push_back(entry->root);
-    RoutineEntry& ref = *entry;
-    _entries.emplace(ref.id, std::move(entry));
-    _order.push_back(&ref);
-    owner._routines.push_back(ref.id);
+    RoutineEntry& entry = Allocate();
+    entry.owner = &owner;
+    entry.ownerSlot = owner._routines.size();
+    owner._routines.push_back(&entry);
+    entry.root = routine.Release();
+    entry.root.promise().entry = &entry;
+    _order.push_back(&entry);
+    const RoutineId id = entry.id;
     // Runs at once up to its first wait, as a caller expects of a start.
-    Drive(ref);
-    return RoutineHandle{ref.id};
+    Drive(entry);
+    return RoutineHandle{id};
 }
 
 void RoutineScheduler::Drive(RoutineEntry& entry) {
     if (entry.stopped || entry.finished || entry.running) return;
     entry.running = true;
-    while (!entry.stopped && !entry.stack.empty()) {
-        Routine::Handle top = entry.stack.back();
+    bool done = false;
+    while (!entry.stopped) {
+        Routine::Handle top = entry.Top();
         entry.wait = WaitKind::None;
         top.resume();
         if (entry.stopped) break;
         if (top.done()) {
-            entry.stack.pop_back();
+            if (entry.nested.empty()) {
+                done = true;
+                break;
+            }
+            entry.nested.pop_back();
             continue;  // the awaiting routine goes on in the same frame
         }
         if (entry.wait == WaitKind::Nested) continue;
         break;
     }
     entry.running = false;
-    if (entry.stopped || entry.stack.empty()) Finish(entry);
+    if (entry.stopped || done) Finish(entry);
 }
 
 void RoutineScheduler::Finish(RoutineEntry& entry) {
     if (entry.finished) return;
     entry.finished = true;
-    entry.stack.clear();
-    if (entry.root) {
-        auto root = std::exchange(entry.root, {});
-        root.destroy();
+    entry.nested.clear();
+    entry.predicate = nullptr;
+    if (entry.root) std::exchange(entry.root, {}).destroy();
+    if (Component* owner = entry.owner) {
+        auto& list = owner->_routines;
+        if (entry.ownerSlot < list.size() && list[entry.ownerSlot] == &entry) {
+            list[entry.ownerSlot] = list.back();
+            list[entry.ownerSlot]->ownerSlot = entry.ownerSlot;
+            list.pop_back();
+        }
+        entry.owner = nullptr;
+        entry.ownerSlot = RoutineEntry::kNoSlot;
     }
-    if (Component* owner = entry.ownerRef.Get()) std::erase(owner->_routines, entry.id);
-    _needsCollect = true;
+    ++_finishedInOrder;
+}
+
+void RoutineScheduler::ForgetOwner(std::vector<RoutineEntry*>& routines) {
+    for (RoutineEntry* entry : routines) {
+        entry->owner = nullptr;
+        entry->ownerSlot = RoutineEntry::kNoSlot;
+    }
+    routines.clear();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-    auto it = _entries.find(id);
-    if (it == _entries.end()) return;
-    RoutineEntry& entry = *it->second;
-    if (entry.finished) return;
-    entry.stopped = true;
+    RoutineEntry* entry = Find(id);
+    if (!entry || entry->finished) return;
+    entry->stopped = true;
     // A routine that stops itself is torn down when it next suspends.
-    if (!entry.running) Finish(entry);
+    if (!entry->running) Finish(*entry);
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-    auto it = _entries.find(id);
-    return it != _entries.end() && !it->second->finished && !it->second->stopped;
+    const RoutineEntry* entry = Find(id);
+    return entry && !entry->finished && !entry->stopped;
 }
 
 void RoutineScheduler::ResumeTimed() {
@@ -158,15 +196,16 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Collect() {
-    if (!_needsCollect) return;
-    _needsCollect = false;
-    std::erase_if(_order, [](RoutineEntry* e) { return e->finished; });
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second->finished)
-            it = _entries.erase(it);
-        else
-            ++it;
-    }
+    if (_finishedInOrder == 0) return;
+    _finishedInOrder = 0;
+    // One pass over the live list; finished slots go back for reuse, their ids answer no more.
+    std::erase_if(_order, [this](RoutineEntry* e) {
+        if (!e->finished) return false;
+        const std::uint32_t slot = static_cast<std::uint32_t>((e->id & 0xFFFFFFFFu) - 1);
+        *e = RoutineEntry{};
+        _free.push_back(slot);
+        return true;
+    });
 }
 
 void RoutineScheduler::StopAll() {

@@ -100,6 +100,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
         Engine::SafeCall(c, "OnCreate", [&] { c.OnCreate(); });
         if (!c._destroyed && c._enabled && _activeInHierarchy && !c._live) {
             c._live = true;
+            engine.AwaitFirstFrame(c);
             Engine::SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
         }
     }

@@ -1,41 +1,68 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+namespace {
 
-void Transform::MarkDirty() {
-    ++_version;
-    _worldDirty = true;
-    for (std::size_t i = 0; i < _owner.ChildCount(); ++i) _owner.Child(i).GetTransform().MarkDirty();
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-unsigned Transform::Version() const {
-    return _version;
+bool Finite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+}  // namespace
+
+// One NaN in a transform spreads to its children, the physics and the camera for the rest of the run:
+// such a value is refused where it would enter, with one line per object naming it.
+bool Transform::Accept(bool finite, const char* what) {
+    if (finite) return true;
+    if (!_warnedNonFinite)
+        Log::Warning(std::string("Refused a ") + what + " that is not a finite number for \"" +
+                     _owner.Name() + "\"; it keeps the one it had");
+    _warnedNonFinite = true;
+    return false;
+}
+
+std::uint64_t Transform::Version() const {
+    std::uint64_t version = _stamp;
+    for (const SceneObject* o = _owner.Parent(); o; o = o->Parent())
+        version = std::max(version, o->GetTransform()._stamp);
+    return version;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (!Accept(Finite(p), "position")) return;
     _localPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
+    if (!Accept(Finite(q) && glm::dot(q, q) > 0, "rotation")) return;
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+    if (!Accept(Finite(s), "scale")) return;
     _localScale = s;
     MarkDirty();
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    if (_worldDirty) {
+    const std::uint64_t version = Version();
+    if (version != _worldVersion) {
         Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                      glm::scale(Mat4(1), _localScale);
         const Transform* parent = Parent();
         _world = parent ? parent->LocalToWorld() * local : local;
-        _worldDirty = false;
+        _worldVersion = version;
     }
     return _world;
 }
@@ -62,11 +89,14 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const Vec3& p) {
     const Transform* parent = Parent();
-    _localPosition = parent ? Vec3(glm::inverse(parent->LocalToWorld()) * Vec4(p, 1)) : p;
+    const Vec3 local = parent ? Vec3(glm::inverse(parent->LocalToWorld()) * Vec4(p, 1)) : p;
+    if (!Accept(Finite(p) && Finite(local), "position")) return;
+    _localPosition = local;
     MarkDirty();
 }
 
 void Transform::SetRotation(const Quat& q) {
+    if (!Accept(Finite(q) && glm::dot(q, q) > 0, "rotation")) return;
     const Transform* parent = Parent();
     _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
     MarkDirty();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -7,6 +9,10 @@ class SceneObject;
 
 // Placement of a scene object relative to its parent. World values are derived from the parent
 // chain on demand and cached until something above changes.
+//
+// Every change stamps the transform with the next number of one process-wide count, and a
+// transform's version is the newest stamp on its chain to the root: a change anywhere above shows
+// at once, and a change costs the same however many descendants the object has.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
@@ -51,20 +57,27 @@ public:
     void SetParent(Transform* parent, bool keepWorld = true);
     void SetParent(SceneObject* parent, bool keepWorld = true);
 
-    // Bumped on every change of this transform or an ancestor; renderers and physics use it to skip work.
-    unsigned Version() const;
+    // Goes up on every change of this transform or an ancestor, and only then; renderers and physics
+    // use it to skip work.
+    std::uint64_t Version() const;
+    // Goes up on every change of any transform: nothing moved while it stands still.
+    static std::uint64_t Changes() { return _changes; }
 
 private:
     friend class SceneObject;
-    void MarkDirty();
+    void MarkDirty() { _stamp = ++_changes; }
+    bool Accept(bool finite, const char* what);
+
+    static inline std::uint64_t _changes = 0;
 
     SceneObject& _owner;
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
+    std::uint64_t _stamp = ++_changes;
     mutable Mat4 _world{1};
-    mutable bool _worldDirty = true;
-    unsigned _version = 0;
+    mutable std::uint64_t _worldVersion = 0;  // the version _world was made at
+    bool _warnedNonFinite = false;
 };
 
 }  // namespace engine

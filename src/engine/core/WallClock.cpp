@@ -23,7 +23,11 @@ ClockState& State() {
 }
 
 WallClock::TimePoint AddSeconds(WallClock::TimePoint t, double seconds) {
-    return t + duration_cast<system_clock::duration>(duration<double>(seconds));
+    return t + duration_cast<microseconds>(duration<double>(seconds));
+}
+
+WallClock::TimePoint SystemNow() {
+    return time_point_cast<microseconds>(system_clock::now());
 }
 
 }  // namespace
@@ -32,7 +36,7 @@ WallClock::TimePoint WallClock::UtcNow() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.manual) return s.manualNow;
-    return system_clock::now() + duration_cast<system_clock::duration>(s.offset);
+    return SystemNow() + duration_cast<microseconds>(s.offset);
 }
 
 void WallClock::UseSystemClock() {
@@ -57,7 +61,7 @@ void WallClock::Set(TimePoint now) {
     if (s.manual)
         s.manualNow = now;
     else
-        s.offset = duration_cast<duration<double>>(now - system_clock::now());
+        s.offset = duration_cast<duration<double>>(now - SystemNow());
 }
 
 void WallClock::Advance(double seconds) {
@@ -127,6 +131,30 @@ std::optional<WallClock::TimePoint> WallClock::ParseIso8601(std::string_view tex
                              std::chrono::day{static_cast<unsigned>(d)}};
     if (!ymd.ok() || h > 23 || mi > 59 || s > 60) return std::nullopt;
     return FromUtc(y, mo, d, h, mi, s);
+}
+
+std::optional<WallClock::TimePoint> WallClock::ParseUtc(std::string_view text, std::string* error) {
+    auto fail = [&](const char* why) -> std::optional<TimePoint> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    constexpr std::string_view kShape = "0000-00-00T00:00:00Z";
+    bool shaped = text.size() == kShape.size();
+    for (std::size_t i = 0; shaped && i < text.size(); ++i)
+        shaped = kShape[i] == '0' ? (text[i] >= '0' && text[i] <= '9') : text[i] == kShape[i];
+    if (!shaped) {
+        if (text.size() == kShape.size() - 1 && ParseIso8601(text))
+            return fail("not a UTC time: it must end in Z (YYYY-MM-DDTHH:MM:SSZ)");
+        return fail("not an ISO-8601 UTC time (YYYY-MM-DDTHH:MM:SSZ)");
+    }
+    const auto t = ParseIso8601(text);
+    if (!t) return fail("not a valid date and time (YYYY-MM-DDTHH:MM:SSZ)");
+    if (!InRange(*t)) return fail("the year must be from 1970 to 9999");
+    return t;
+}
+
+bool WallClock::InRange(TimePoint t) {
+    return t >= FromUtc(kMinYear, 1, 1) && t < FromUtc(kMaxYear + 1, 1, 1);
 }
 
 }  // namespace engine

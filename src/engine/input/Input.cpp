@@ -43,8 +43,40 @@ void WarnUnknownAxis(std::string_view name) {
 
 InputSystem::InputSystem() = default;
 
+namespace {
+
+// Larger than any screen a pointer crosses in one frame; beyond it a value is broken, not motion.
+constexpr float kMaxPointerPixels = 1e6f;
+
+bool Sane(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::abs(v.x) <= kMaxPointerPixels &&
+           std::abs(v.y) <= kMaxPointerPixels;
+}
+
+}  // namespace
+
 void InputSystem::Queue(const InputEvent& event) {
+    // Motion and positions feed the camera and the pointer: one NaN would poison them for the run.
+    if (!Sane(event.delta) || (event.position && !Sane(*event.position))) {
+        if (!_warnedInsaneMotion)
+            Log::Warning("Input: ignored pointer input that is not a finite, sane number of pixels (" +
+                         std::to_string(event.delta.x) + ", " + std::to_string(event.delta.y) + ")");
+        _warnedInsaneMotion = true;
+        return;
+    }
     _queue.push_back(event);
+}
+
+void InputSystem::Inject(const InputEvent& event) {
+    if (!Sane(event.delta) || (event.position && !Sane(*event.position))) {
+        Queue(event);  // refused there, with its warning
+        return;
+    }
+    if (_injector && _injector(event)) {
+        _injectedPending = true;
+        return;
+    }
+    Queue(event);
 }
 
 void InputSystem::QueueKey(KeyCode key, bool down) {
@@ -124,6 +156,7 @@ void InputSystem::PollEvents() {
     }
 
     if (_source) _source();
+    _injectedPending = false;
     while (!_queue.empty()) {
         const InputEvent event = _queue.front();
         _queue.pop_front();

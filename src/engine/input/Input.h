@@ -64,6 +64,13 @@ public:
     void QueueMouseMotion(Vec2 delta, std::optional<Vec2> position = {});
     void QueueMouseWheel(Vec2 scroll);
     void QueueFinger(InputEvent::Kind kind, int fingerId, Vec2 position);
+    // Input from the automation driver. Where a window runs it sets an injector, so driver input takes the
+    // window's own event path (its overlays, its keys such as F11) as real input does; elsewhere it is
+    // queued directly.
+    void Inject(const InputEvent& event);
+    void SetInjector(std::function<bool(const InputEvent&)> injector) { _injector = std::move(injector); }
+    // Whether events wait to be applied at the start of the next frame.
+    bool HasPendingEvents() const { return !_queue.empty() || _injectedPending; }
     // Called at the start of every PollEvents, before the queue is applied; the window pumps its events here.
     void SetEventSource(std::function<void()> source) { _source = std::move(source); }
     // Drops every held key, button and finger (focus lost: nothing stays stuck down).
@@ -132,6 +139,9 @@ private:
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count);
 
     std::function<void()> _source;
+    std::function<bool(const InputEvent&)> _injector;
+    bool _injectedPending = false;
+    bool _warnedInsaneMotion = false;
     std::deque<InputEvent> _queue;
     std::bitset<kKeyCount> _held, _down, _up;
     unsigned _mouseHeld = 0, _mouseDown = 0, _mouseUp = 0;

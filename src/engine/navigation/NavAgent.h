@@ -67,7 +67,7 @@ private:
     friend class NavigationWorld;
     int _id = -1;
     bool _stopped = false;
-    unsigned _writtenVersion = ~0u;
+    std::uint64_t _writtenVersion = ~std::uint64_t(0);
     bool _registered = false;
     // Asked for before the agent was on a mesh.
     bool _pendingDestination = false;

@@ -22,6 +22,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLayersPerTile = 8;
+// 2^11 tiles of up to 8 layers each fill the 14 bits of tile index that a Detour id gives them.
+constexpr long long kMaxTiles = 1 << 11;
 
 // Tiles are small and built once: no compression is worth its time here.
 struct PassThroughCompressor : dtTileCacheCompressor {
@@ -128,8 +130,13 @@ public:
         _walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
         _border = _walkableRadius + 3;
         const float tileWorld = static_cast<float>(s.tileSize) * s.cellSize;
-        _tilesX = std::max(1, static_cast<int>(std::ceil((_max.x - _min.x) / tileWorld)));
-        _tilesZ = std::max(1, static_cast<int>(std::ceil((_max.z - _min.z) / tileWorld)));
+        // Counted in doubles: a block absurdly far out must give a huge count, not an overflow.
+        auto tiles = [&](float extent) {
+            const double n = std::ceil(static_cast<double>(extent) / tileWorld);
+            return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, 1e9)) : 1'000'000'000;
+        };
+        _tilesX = tiles(_max.x - _min.x);
+        _tilesZ = tiles(_max.z - _min.z);
     }
 
     int TilesX() const { return _tilesX; }
@@ -309,7 +316,15 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavGeometry& geometry, const Nav
     auto data = std::make_unique<NavMeshData>();
     data->settings = s;
 
-    const int tileCount = builder.TilesX() * builder.TilesZ();
+    const long long tiles = static_cast<long long>(builder.TilesX()) * builder.TilesZ();
+    // Detour's set-up fails on counts like these and cannot then be freed cleanly: refuse them first.
+    if (tiles > kMaxTiles) {
+        Log::Error("Navigation mesh not built: the geometry spans " + std::to_string(builder.TilesX()) +
+                   " x " + std::to_string(builder.TilesZ()) + " tiles, more than the " +
+                   std::to_string(kMaxTiles) + " a mesh may hold; some geometry lies far outside the rest");
+        return nullptr;
+    }
+    const int tileCount = static_cast<int>(tiles);
     const unsigned maxTiles = NextPow2(static_cast<unsigned>(tileCount * kMaxLayersPerTile));
     const unsigned tileBits = std::min(14u, Log2(maxTiles));
     const unsigned polyBits = 22 - tileBits;
@@ -332,6 +347,9 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavGeometry& geometry, const Nav
         dtStatusFailed(data->cache->init(&tcparams, &data->helpers->alloc, &data->helpers->compressor,
                                          &data->helpers->process))) {
         Log::Error("Navigation mesh: the tile cache could not be set up");
+        // A tile cache whose set-up failed half way cannot be freed safely (its destructor walks tables
+        // that were never made); with the counts checked above this is only a failed allocation.
+        data->cache = nullptr;
         return nullptr;
     }
     dtNavMeshParams params{};

@@ -20,7 +20,7 @@ private:
     friend class NavigationWorld;
     unsigned _obstacleRef = 0;
     bool _carved = false;
-    unsigned _version = ~0u;
+    std::uint64_t _version = ~std::uint64_t(0);
     Vec3 _carvedCenter{0};
     float _carvedYaw = 0;
     Vec3 _carvedSize{0};

@@ -82,13 +82,7 @@ float YawOf(const Quat& q) {
 NavigationWorld::NavigationWorld() = default;
 
 NavigationWorld::~NavigationWorld() {
-    for (NavAgent* a : _agents) {
-        a->_id = -1;
-        a->_registered = false;
-    }
-    for (NavObstacle* o : _obstacles) o->_carved = false;
-    _crowd.reset();
-    _mesh.reset();
+    Clear();
 }
 
 NavigationWorld* NavigationWorld::Current() {

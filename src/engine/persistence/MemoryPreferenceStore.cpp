@@ -26,6 +26,10 @@ public:
     void BeginBatch() override {}
     void CommitBatch() override {}
     std::vector<std::string> Keys() const override { return _values.Keys(); }
+    std::optional<PreferenceValues::Value> Stored(const std::string& key) const override {
+        const PreferenceValues::Value* value = _values.Find(key);
+        return value ? std::optional<PreferenceValues::Value>(*value) : std::nullopt;
+    }
 
 private:
     PreferenceValues _values;

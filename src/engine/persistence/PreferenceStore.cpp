@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persistence/PreferenceReads.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,10 @@ std::filesystem::path DefaultPreferencePath(const std::optional<std::filesystem:
 }
 
 PreferenceService::PreferenceService(std::unique_ptr<PreferenceStore> store)
-    : _store(store ? std::move(store) : CreateMemoryPreferenceStore()) {}
+    : _store(store ? std::move(store) : CreateMemoryPreferenceStore()) {
+    // Each run warns once per damaged key, not once per process.
+    ResetPreferenceWarnings();
+}
 
 PreferenceStore& Prefs(Engine& engine) {
     if (auto* service = engine.Service<PreferenceService>()) return service->Store();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/persistence/PreferenceValues.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ public:
     virtual void DeleteAll() = 0;
     virtual void Flush() = 0;                           // request an immediate durable write
     virtual std::vector<std::string> Keys() const = 0;  // sorted, for the state dump and debugging
+    // The stored value with its kind, for readers that check what they find (PreferenceReads.h).
+    virtual std::optional<PreferenceValues::Value> Stored(const std::string& key) const = 0;
 
     // Every write between BeginBatch and the matching CommitBatch reaches the disk in one transaction:
     // a crash leaves all of them or none. Reads see the new values at once. Batches nest; the outermost

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <set>
@@ -21,6 +22,16 @@ namespace fs = std::filesystem;
 
 // Long enough to ride out another connection's checkpoint, short enough not to freeze a frame for long.
 constexpr int kBusyTimeoutMs = 500;
+
+// Every write is its own transaction of a page or two. Checkpointing after a few dozen keeps the
+// write-ahead log small, and a log that is rewritten from its start reuses space it already holds, so
+// saving goes on for as long as possible on a nearly full disk. The size limit only trims a log that a
+// burst of writes grew beyond it.
+constexpr int kWalCheckpointPages = 32;
+constexpr int kWalSizeLimitBytes = 256 * 1024;
+
+// The first bytes of every SQLite database file.
+constexpr char kSqliteMagic[] = "SQLite format 3";
 
 // Stored in the `kind` column; never renumber.
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
@@ -96,14 +107,16 @@ std::string UtcStamp() {
 
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
+    // A store opened read-only has said once that nothing is saved; its failed writes stay quiet.
     SqlitePreferenceStore(fs::path path, Database db, Statement upsert, Statement erase, Statement eraseAll,
-                          PreferenceValues values)
+                          PreferenceValues values, bool readOnly)
         : _path(std::move(path)),
           _db(std::move(db)),
           _upsert(std::move(upsert)),
           _delete(std::move(erase)),
           _deleteAll(std::move(eraseAll)),
-          _values(std::move(values)) {}
+          _values(std::move(values)),
+          _failing(readOnly) {}
 
     ~SqlitePreferenceStore() override {
         if (_batchDepth > 0 || _pendingIsBatch) {
@@ -111,6 +124,9 @@ public:
             CommitBatch();
         }
         if (!_pending.empty()) WritePending();
+        if (!_pending.empty())
+            Log::Error(std::to_string(_pending.size()) + " changed preferences could not be saved to " +
+                       Quoted(_path) + " before the game closed; they are lost");
         // Statements go before the connection closes.
         _upsert.reset();
         _delete.reset();
@@ -131,6 +147,10 @@ public:
     }
     bool HasKey(const std::string& key) const override { return _values.Has(key); }
     std::vector<std::string> Keys() const override { return _values.Keys(); }
+    std::optional<PreferenceValues::Value> Stored(const std::string& key) const override {
+        const PreferenceValues::Value* value = _values.Find(key);
+        return value ? std::optional<PreferenceValues::Value>(*value) : std::nullopt;
+    }
 
     void SetInt(const std::string& key, int value) override {
         _values.Set(key, value);
@@ -300,8 +320,18 @@ private:
         if (_failing) return;  // one line per outage, not one per write
         _failing = true;
         const std::string reason = _lastError.empty() ? sqlite3_errstr(rc) : _lastError;
-        Log::Error("Could not save " + what + " to " + Quoted(_path) + ": " + reason +
-                   "; values stay correct for this run and saving is retried on the next change");
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN ||
+            primary == SQLITE_AUTH) {
+            Log::Error("Progress cannot be saved in " + Quoted(_path.parent_path()) + " (writing " + what +
+                       " to " + Quoted(_path.filename()) + " failed: " + reason +
+                       "); this run's changes are kept in memory only. Start the game with --data-dir naming "
+                       "a writable folder to keep them");
+            return;
+        }
+        Log::Error("Progress is not being saved: writing " + what + " to " + Quoted(_path) + " failed (" +
+                   reason + "). Every change is kept in memory and all of them are written as soon as the " +
+                   "disk takes them again; quitting before that loses them");
     }
 
     void ReportSaved() {
@@ -353,6 +383,11 @@ int LoadValues(sqlite3* db, const fs::path& path, PreferenceValues& values) {
     int rc = SQLITE_OK;
     if (!Prepare(db, kSelectAll, select, rc)) return rc;
     int skipped = 0;
+    std::vector<std::string> skippedKeys;
+    auto skip = [&](const std::string& key, const char* why) {
+        ++skipped;
+        if (skippedKeys.size() < 10) skippedKeys.push_back("\"" + key + "\" (" + why + ")");
+    };
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
@@ -363,9 +398,12 @@ int LoadValues(sqlite3* db, const fs::path& path, PreferenceValues& values) {
         switch (static_cast<Kind>(sqlite3_column_int(row, 1))) {
             case Kind::Int: {
                 const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-                if (sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
-                    number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-                    ++skipped;
+                if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) {
+                    skip(key, "not a whole number");
+                    continue;
+                }
+                if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                    skip(key, "beyond 32 bits");
                     continue;
                 }
                 values.Set(key, static_cast<int>(number));
@@ -380,12 +418,16 @@ int LoadValues(sqlite3* db, const fs::path& path, PreferenceValues& values) {
                 values.Set(key, ColumnText(row, 4));
                 break;
             default:
-                ++skipped;
+                skip(key, "of an unknown kind");
                 break;
         }
     }
-    if (skipped > 0)
-        Log::Warning("Skipped " + std::to_string(skipped) + " unreadable preference rows in " + Quoted(path));
+    if (skipped > 0) {
+        std::string names;
+        for (const std::string& name : skippedKeys) names += (names.empty() ? "" : ", ") + name;
+        Log::Warning("Skipped " + std::to_string(skipped) + " unreadable saved values in " + Quoted(path) +
+                     "; they read as their defaults: " + names + (skipped > 10 ? ", ..." : ""));
+    }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -419,6 +461,20 @@ OpenResult TryOpen(const fs::path& path, OpenMode mode) {
     // Never hand SQLite a folder or a pipe: it cannot be a store, and a pipe would block the open.
     if (fs::exists(status) && !fs::is_regular_file(status))
         return {nullptr, true, "it is not a regular file"};
+    // SQLite takes a file too short for its header as an empty database and overwrites it; whatever such
+    // a file holds is kept aside like any other that is not a store.
+    if (fs::exists(status)) {
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (!ec && size > 0) {
+            char head[sizeof kSqliteMagic] = {};
+            const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            const ssize_t got = fd >= 0 ? read(fd, head, sizeof head) : -1;
+            if (fd >= 0) close(fd);
+            if (got >= 0 && (static_cast<std::size_t>(got) < sizeof head ||
+                             std::memcmp(head, kSqliteMagic, sizeof head) != 0))
+                return {nullptr, true, "it is not a SQLite database (" + std::to_string(size) + " bytes)"};
+        }
+    }
 
     sqlite3* raw = nullptr;
     int rc = mode == OpenMode::Write
@@ -472,6 +528,11 @@ OpenResult TryOpen(const fs::path& path, OpenMode mode) {
         if (rc != SQLITE_OK) return Failure(path, rc, "cannot switch it to write-ahead logging", db.get());
         rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Failure(path, rc, "cannot set its sync mode", db.get());
+        sqlite3_wal_autocheckpoint(db.get(), kWalCheckpointPages);
+        rc = sqlite3_exec(db.get(),
+                          ("PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimitBytes)).c_str(),
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Failure(path, rc, "cannot limit its log size", db.get());
         rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Failure(path, rc, "cannot create its table", db.get());
     }
@@ -487,7 +548,7 @@ OpenResult TryOpen(const fs::path& path, OpenMode mode) {
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     return {std::make_unique<SqlitePreferenceStore>(path, std::move(db), std::move(upsert), std::move(erase),
-                                                    std::move(eraseAll), std::move(values)),
+                                                    std::move(eraseAll), std::move(values), readOnly),
             false,
             {},
             readOnly};
@@ -519,6 +580,13 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     return target;
 }
 
+void ReportCannotSave(const fs::path& path, const std::string& reason) {
+    Log::Error("Progress cannot be saved in " + Quoted(path.parent_path()) + ": the preferences file " +
+               Quoted(path) + " cannot be written (" + reason +
+               "); its values are loaded and this run's changes are kept in memory only. Start the game with "
+               "--data-dir naming a writable folder to keep them");
+}
+
 std::unique_ptr<PreferenceStore> MemoryFallback(const fs::path& path, const std::string& reason) {
     Log::Error("Preferences file " + Quoted(path) + " cannot be used (" + reason +
                "); this run keeps its preferences in memory only and will not save them");
@@ -538,9 +606,7 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem
 
     OpenResult first = TryOpen(path, OpenMode::Write);
     if (first.store) {
-        if (first.readOnly)
-            Log::Error("Preferences file " + Quoted(path) +
-                       " is read-only; its values are loaded but changes made in this run will not be saved");
+        if (first.readOnly) ReportCannotSave(path, "it is read-only");
         return std::move(first.store);
     }
     if (!first.badFile) {
@@ -548,8 +614,7 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem
         for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadImmutable}) {
             if (!ExistsAt(path)) break;
             if (OpenResult reading = TryOpen(path, mode); reading.store) {
-                Log::Error("Preferences file " + Quoted(path) + " cannot be written (" + first.reason +
-                           "); its values are loaded but changes made in this run will not be saved");
+                ReportCannotSave(path, first.reason);
                 return std::move(reading.store);
             }
         }

@@ -29,7 +29,7 @@ struct ColliderShape {
 // and reports what overlaps it through OnAreaEnter/Stay/Exit on the components of both objects.
 //
 // Shape fields (center, size, radius...) and isTrigger may be changed at any time; the world picks
-// the change up at its next step or query.
+// the change up at its next step, or at the first query of the next frame. Moves show at once.
 class Collider : public Component {
 public:
     bool isTrigger = false;

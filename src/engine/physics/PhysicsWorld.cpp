@@ -1,7 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -14,27 +12,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
+using namespace physics;
+
 namespace {
-
-btVector3 ToBt(const Vec3& v) {
-    return {v.x, v.y, v.z};
-}
-Vec3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBt(const Quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Quat FromBt(const btQuaternion& q) {
-    return Quat(q.w(), q.x(), q.y(), q.z());
-}
-btTransform MakeTransform(const Vec3& p, const Quat& q) {
-    return btTransform(ToBt(q), ToBt(p));
-}
-
 float MaxAbs(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
 }
@@ -53,99 +37,7 @@ void ShapePose(const Collider& c, Vec3& position, Quat& rotation) {
     position = t.Position() + rotation * (c.center * t.LossyScale());
 }
 
-bool IsTriggerCollider(const Collider& c) {
-    return c.isTrigger && !dynamic_cast<const CharacterController*>(&c);
-}
-
 }  // namespace
-
-// One collision object of the world: a collider on its own, or a rigid body with its colliders.
-struct PhysicsMeshData {
-    std::vector<btVector3> vertices;
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> array;
-};
-
-struct PhysicsEntry {
-    Collider* collider = nullptr;     // a collider on its own
-    RigidBody* body = nullptr;        // or a rigid body
-    std::vector<Collider*> children;  // the body's colliders, in compound order
-    std::unique_ptr<btCollisionObject> object;
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    std::vector<std::unique_ptr<PhysicsMeshData>> meshes;
-    // What was last pushed into the world, to notice changes.
-    unsigned version = ~0u;
-    Vec3 scale{1};
-    std::vector<ColliderShape> shapes;
-    std::vector<Vec3> centers;
-    std::vector<Vec3> childScales;
-    std::vector<Vec3> childOffsets;
-    std::vector<Quat> childRotations;
-    int layer = -1;
-    bool trigger = false;
-    bool kinematic = false;
-    bool moved = false;  // a lone collider that moved once is kinematic from then on
-    bool inWorld = false;
-    bool rebuild = true;
-
-    Collider* ColliderAt(int childIndex) const {
-        if (collider) return collider;
-        if (children.empty()) return nullptr;
-        if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return children.front();
-        return children[static_cast<std::size_t>(childIndex)];
-    }
-};
-
-namespace {
-// Only pairs with a simulated body are kept in the world: static and kinematic things never need
-// contacts with each other (trigger areas, queries and the character controller test on their own).
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
-    }
-};
-}  // namespace
-
-struct PhysicsWorld::Impl {
-    Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
-    PairFilter filter;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<std::unique_ptr<PhysicsEntry>> entries;
-
-    struct PairKey {
-        const Collider* a;
-        const Collider* b;
-        auto operator<=>(const PairKey&) const = default;
-    };
-    struct PairState {
-        Ref<Collider> a;
-        Ref<Collider> b;
-        std::uint64_t step = 0;
-    };
-    std::map<PairKey, PairState> pairs;
-    std::uint64_t stepCount = 0;
-
-    PhysicsEntry* Find(const Collider* c) {
-        for (auto& e : entries)
-            if (e->collider == c) return e.get();
-        return nullptr;
-    }
-    PhysicsEntry* Find(const RigidBody* b) {
-        for (auto& e : entries)
-            if (e->body == b) return e.get();
-        return nullptr;
-    }
-};
 
 namespace {
 
@@ -262,6 +154,7 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider._entry) return;
+    _impl->membershipChanged = true;
     RigidBody* rb = dynamic_cast<CharacterController*>(&collider) || IsTriggerCollider(collider) ||
                             collider.Shape().kind == ColliderShape::Kind::Mesh
                         ? nullptr
@@ -311,6 +204,7 @@ void DeliverArea(SceneObject& target, Collider& other, int kind) {
 }  // namespace
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
+    _impl->membershipChanged = true;
     PhysicsEntry* entry = collider._entry;
     collider._entry = nullptr;
     if (entry) {
@@ -339,6 +233,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::AddBody(RigidBody& body) {
     if (body._entry) return;
+    _impl->membershipChanged = true;
     auto entry = std::make_unique<PhysicsEntry>();
     entry->body = &body;
     body._entry = entry.get();
@@ -358,6 +253,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
+    _impl->membershipChanged = true;
     PhysicsEntry* entry = body._entry;
     body._entry = nullptr;
     if (!entry) return;
@@ -373,171 +269,189 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
 // Synchronisation of the world with the scene.
 
 void PhysicsWorld::SyncTransforms() {
-    auto& world = _impl->world;
+    for (auto& e : _impl->entries) SyncEntry(*e);
+    _impl->polledFrame = Time::FrameCount();
+    _impl->syncedChanges = Transform::Changes();
+    _impl->membershipChanged = false;
+}
+
+void PhysicsWorld::SyncForQuery() {
+    if (_impl->polledFrame != Time::FrameCount()) {
+        SyncTransforms();
+        return;
+    }
+    if (!_impl->membershipChanged && _impl->syncedChanges == Transform::Changes()) return;
+    // Only what moved or joined since the last sync; bodies are few and check their colliders.
     for (auto& ep : _impl->entries) {
         PhysicsEntry& e = *ep;
-        if (e.collider) {
-            Collider& c = *e.collider;
-            const Transform& t = c.GetTransform();
-            const ColliderShape shape = c.Shape();
-            const bool versionChanged = t.Version() != e.version;
-            // The scale only changes with the transform's version.
-            const Vec3 scale = versionChanged || e.shapes.empty() ? t.LossyScale() : e.scale;
-            const int layer = c.Owner().Layer();
-            const bool trigger = IsTriggerCollider(c);
-            if (versionChanged && e.version != ~0u && !e.moved) {
-                e.moved = c._hasMoved = true;
-                e.rebuild = true;
-            }
-            if (e.shapes.empty() || !SameShape(e.shapes[0], shape) || scale != e.scale || layer != e.layer ||
-                trigger != e.trigger || c.center != e.centers[0])
-                e.rebuild = true;
-            if (e.rebuild) {
-                RemoveFromWorld(world, e);
-                e.meshes.clear();
-                e.shape = BuildShape(shape, scale, e.meshes);
-                e.shapes = {shape};
-                e.centers = {c.center};
-                e.scale = scale;
-                e.layer = layer;
-                e.trigger = trigger;
-                e.rebuild = false;
-                if (!e.shape) {
-                    e.version = t.Version();
-                    continue;
-                }
-                if (!e.object) e.object = std::make_unique<btCollisionObject>();
-                e.object->setCollisionShape(e.shape.get());
-                e.object->setUserPointer(&e);
-                int flags = 0;
-                if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-                flags |=
-                    e.moved ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-                e.object->setCollisionFlags(flags);
-                if (e.moved) e.object->setActivationState(DISABLE_DEACTIVATION);
-                e.object->setFriction(c.friction);
-                e.object->setRestitution(c.bounciness);
-                Vec3 p;
-                Quat q;
-                ShapePose(c, p, q);
-                e.object->setWorldTransform(MakeTransform(p, q));
-                const int group = static_cast<int>(1u << std::clamp(layer, 0, 31));
-                // A character-only blocker pairs with no body; the character sweep sees it by itself.
-                const int mask =
-                    c.blocksOnlyCharacters ? 0 : static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]);
-                world.addCollisionObject(e.object.get(), group, mask);
-                e.inWorld = true;
-                e.version = t.Version();
-            } else if (versionChanged && e.inWorld) {
-                Vec3 p;
-                Quat q;
-                ShapePose(c, p, q);
-                e.object->setWorldTransform(MakeTransform(p, q));
-                world.updateSingleAabb(e.object.get());
-                e.version = t.Version();
-            }
-            continue;
-        }
+        if (e.body || e.rebuild || e.collider->GetTransform().Version() != e.version) SyncEntry(e);
+    }
+    _impl->syncedChanges = Transform::Changes();
+    _impl->membershipChanged = false;
+}
 
-        // A rigid body.
-        RigidBody& body = *e.body;
-        const Transform& t = body.GetTransform();
-        const Quat bodyRot = t.Rotation();
-        const Vec3 bodyPos = t.Position();
-        const Quat invRot = glm::inverse(bodyRot);
-        const int layer = body.Owner().Layer();
-        bool shapeChanged = e.rebuild || e.shapes.size() != e.children.size() || layer != e.layer ||
-                            e.kinematic != body.isKinematic;
-        std::vector<ColliderShape> shapes;
-        std::vector<Vec3> offsets, scales;
-        std::vector<Quat> rotations;
-        for (std::size_t i = 0; i < e.children.size(); ++i) {
-            Collider& c = *e.children[i];
+void PhysicsWorld::SyncEntry(PhysicsEntry& e) {
+    auto& world = _impl->world;
+    if (e.collider) {
+        Collider& c = *e.collider;
+        const Transform& t = c.GetTransform();
+        const ColliderShape shape = c.Shape();
+        const bool versionChanged = t.Version() != e.version;
+        // The scale only changes with the transform's version.
+        const Vec3 scale = versionChanged || e.shapes.empty() ? t.LossyScale() : e.scale;
+        const int layer = c.Owner().Layer();
+        const bool trigger = IsTriggerCollider(c);
+        if (versionChanged && e.version != kNeverSynced && !e.moved) {
+            e.moved = c._hasMoved = true;
+            e.rebuild = true;
+        }
+        if (e.shapes.empty() || !SameShape(e.shapes[0], shape) || scale != e.scale || layer != e.layer ||
+            trigger != e.trigger || c.center != e.centers[0])
+            e.rebuild = true;
+        if (e.rebuild) {
+            RemoveFromWorld(world, e);
+            e.meshes.clear();
+            e.shape = BuildShape(shape, scale, e.meshes);
+            e.shapes = {shape};
+            e.centers = {c.center};
+            e.scale = scale;
+            e.layer = layer;
+            e.trigger = trigger;
+            e.rebuild = false;
+            if (!e.shape) {
+                e.version = t.Version();
+                return;
+            }
+            if (!e.object) e.object = std::make_unique<btCollisionObject>();
+            e.object->setCollisionShape(e.shape.get());
+            e.object->setUserPointer(&e);
+            int flags = 0;
+            if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            flags |= e.moved ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+            e.object->setCollisionFlags(flags);
+            if (e.moved) e.object->setActivationState(DISABLE_DEACTIVATION);
+            e.object->setFriction(c.friction);
+            e.object->setRestitution(c.bounciness);
             Vec3 p;
             Quat q;
             ShapePose(c, p, q);
-            shapes.push_back(c.Shape());
-            offsets.push_back(invRot * (p - bodyPos));
-            rotations.push_back(invRot * q);
-            scales.push_back(c.GetTransform().LossyScale());
-            if (!shapeChanged && (!SameShape(shapes[i], e.shapes[i]) || scales[i] != e.childScales[i] ||
-                                  glm::length(offsets[i] - e.childOffsets[i]) > 1e-4f ||
-                                  std::fabs(glm::dot(rotations[i], e.childRotations[i])) < 0.99999f))
-                shapeChanged = true;
-        }
-        if (shapeChanged) {
-            const bool wasInWorld = e.inWorld;
-            Vec3 keepVelocity = body._velocity, keepAngular = body._angularVelocity;
-            if (wasInWorld) {
-                auto* rb = static_cast<btRigidBody*>(e.object.get());
-                keepVelocity = FromBt(rb->getLinearVelocity());
-                keepAngular = FromBt(rb->getAngularVelocity());
-            }
-            RemoveFromWorld(world, e);
-            e.meshes.clear();
-            e.childShapes.clear();
-            auto compound = std::make_unique<btCompoundShape>();
-            for (std::size_t i = 0; i < e.children.size(); ++i) {
-                auto child = BuildShape(shapes[i], scales[i], e.meshes);
-                if (!child) child = std::make_unique<btSphereShape>(0.001f);
-                compound->addChildShape(MakeTransform(offsets[i], rotations[i]), child.get());
-                e.childShapes.push_back(std::move(child));
-            }
-            if (e.children.empty()) {
-                // A body without colliders still falls; it touches nothing.
-                auto point = std::make_unique<btSphereShape>(0.001f);
-                compound->addChildShape(btTransform::getIdentity(), point.get());
-                e.childShapes.push_back(std::move(point));
-            }
-            e.shape = std::move(compound);
-            e.shapes = shapes;
-            e.childOffsets = offsets;
-            e.childRotations = rotations;
-            e.childScales = scales;
-            e.layer = layer;
-            e.kinematic = body.isKinematic;
-            e.rebuild = false;
-            const float mass = body.isKinematic ? 0.0f : std::max(0.0001f, body.mass);
-            btVector3 inertia(0, 0, 0);
-            if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
-            info.m_startWorldTransform = MakeTransform(bodyPos, bodyRot);
-            info.m_linearDamping = std::clamp(body.drag * 0.02f, 0.0f, 1.0f);
-            info.m_angularDamping = std::clamp(body.angularDrag * 0.02f, 0.0f, 1.0f);
-            if (!e.children.empty()) {
-                info.m_friction = e.children.front()->friction;
-                info.m_restitution = e.children.front()->bounciness;
-            }
-            auto rb = std::make_unique<btRigidBody>(info);
-            rb->setUserPointer(&e);
-            if (body.isKinematic) {
-                rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-                rb->setActivationState(DISABLE_DEACTIVATION);
-            } else {
-                rb->setLinearVelocity(ToBt(keepVelocity));
-                rb->setAngularVelocity(ToBt(keepAngular));
-            }
-            if (e.children.empty())
-                rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            if (body.freezeRotation) rb->setAngularFactor(0);
+            e.object->setWorldTransform(MakeTransform(p, q));
             const int group = static_cast<int>(1u << std::clamp(layer, 0, 31));
-            world.addRigidBody(rb.get(), group, static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]));
-            if (!body.useGravity) rb->setGravity(btVector3(0, 0, 0));
-            e.object = std::move(rb);
+            // A character-only blocker pairs with no body; the character sweep sees it by itself.
+            const int mask =
+                c.blocksOnlyCharacters ? 0 : static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]);
+            world.addCollisionObject(e.object.get(), group, mask);
             e.inWorld = true;
             e.version = t.Version();
-            continue;
-        }
-        auto* rb = static_cast<btRigidBody*>(e.object.get());
-        if (t.Version() != e.version) {
-            rb->setWorldTransform(MakeTransform(bodyPos, bodyRot));
-            if (!body.isKinematic) rb->activate(true);
-            world.updateSingleAabb(rb);
+        } else if (versionChanged && e.inWorld) {
+            Vec3 p;
+            Quat q;
+            ShapePose(c, p, q);
+            e.object->setWorldTransform(MakeTransform(p, q));
+            world.updateSingleAabb(e.object.get());
             e.version = t.Version();
         }
-        rb->setGravity(body.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
-        rb->setAngularFactor(body.freezeRotation ? 0.0f : 1.0f);
+        return;
     }
+
+    // A rigid body.
+    RigidBody& body = *e.body;
+    const Transform& t = body.GetTransform();
+    const Quat bodyRot = t.Rotation();
+    const Vec3 bodyPos = t.Position();
+    const Quat invRot = glm::inverse(bodyRot);
+    const int layer = body.Owner().Layer();
+    bool shapeChanged = e.rebuild || e.shapes.size() != e.children.size() || layer != e.layer ||
+                        e.kinematic != body.isKinematic;
+    std::vector<ColliderShape> shapes;
+    std::vector<Vec3> offsets, scales;
+    std::vector<Quat> rotations;
+    for (std::size_t i = 0; i < e.children.size(); ++i) {
+        Collider& c = *e.children[i];
+        Vec3 p;
+        Quat q;
+        ShapePose(c, p, q);
+        shapes.push_back(c.Shape());
+        offsets.push_back(invRot * (p - bodyPos));
+        rotations.push_back(invRot * q);
+        scales.push_back(c.GetTransform().LossyScale());
+        if (!shapeChanged && (!SameShape(shapes[i], e.shapes[i]) || scales[i] != e.childScales[i] ||
+                              glm::length(offsets[i] - e.childOffsets[i]) > 1e-4f ||
+                              std::fabs(glm::dot(rotations[i], e.childRotations[i])) < 0.99999f))
+            shapeChanged = true;
+    }
+    if (shapeChanged) {
+        const bool wasInWorld = e.inWorld;
+        Vec3 keepVelocity = body._velocity, keepAngular = body._angularVelocity;
+        if (wasInWorld) {
+            auto* rb = static_cast<btRigidBody*>(e.object.get());
+            keepVelocity = FromBt(rb->getLinearVelocity());
+            keepAngular = FromBt(rb->getAngularVelocity());
+        }
+        RemoveFromWorld(world, e);
+        e.meshes.clear();
+        e.childShapes.clear();
+        auto compound = std::make_unique<btCompoundShape>();
+        for (std::size_t i = 0; i < e.children.size(); ++i) {
+            auto child = BuildShape(shapes[i], scales[i], e.meshes);
+            if (!child) child = std::make_unique<btSphereShape>(0.001f);
+            compound->addChildShape(MakeTransform(offsets[i], rotations[i]), child.get());
+            e.childShapes.push_back(std::move(child));
+        }
+        if (e.children.empty()) {
+            // A body without colliders still falls; it touches nothing.
+            auto point = std::make_unique<btSphereShape>(0.001f);
+            compound->addChildShape(btTransform::getIdentity(), point.get());
+            e.childShapes.push_back(std::move(point));
+        }
+        e.shape = std::move(compound);
+        e.shapes = shapes;
+        e.childOffsets = offsets;
+        e.childRotations = rotations;
+        e.childScales = scales;
+        e.layer = layer;
+        e.kinematic = body.isKinematic;
+        e.rebuild = false;
+        const float mass = body.isKinematic ? 0.0f : std::max(0.0001f, body.mass);
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+        info.m_startWorldTransform = MakeTransform(bodyPos, bodyRot);
+        info.m_linearDamping = std::clamp(body.drag * 0.02f, 0.0f, 1.0f);
+        info.m_angularDamping = std::clamp(body.angularDrag * 0.02f, 0.0f, 1.0f);
+        if (!e.children.empty()) {
+            info.m_friction = e.children.front()->friction;
+            info.m_restitution = e.children.front()->bounciness;
+        }
+        auto rb = std::make_unique<btRigidBody>(info);
+        rb->setUserPointer(&e);
+        if (body.isKinematic) {
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb->setLinearVelocity(ToBt(keepVelocity));
+            rb->setAngularVelocity(ToBt(keepAngular));
+        }
+        if (e.children.empty())
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (body.freezeRotation) rb->setAngularFactor(0);
+        const int group = static_cast<int>(1u << std::clamp(layer, 0, 31));
+        world.addRigidBody(rb.get(), group, static_cast<int>(_layerMasks[std::clamp(layer, 0, 31)]));
+        if (!body.useGravity) rb->setGravity(btVector3(0, 0, 0));
+        e.object = std::move(rb);
+        e.inWorld = true;
+        e.version = t.Version();
+        return;
+    }
+    auto* rb = static_cast<btRigidBody*>(e.object.get());
+    if (t.Version() != e.version) {
+        rb->setWorldTransform(MakeTransform(bodyPos, bodyRot));
+        if (!body.isKinematic) rb->activate(true);
+        world.updateSingleAabb(rb);
+        e.version = t.Version();
+    }
+    rb->setGravity(body.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    rb->setAngularFactor(body.freezeRotation ? 0.0f : 1.0f);
 }
 
 void PhysicsWorld::FixedStep(float fixedDelta) {
@@ -663,53 +577,6 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
 
 namespace {
 
-bool WantTriggers(QueryTriggerInteraction q, bool global) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
-}
-
-bool Accept(const Collider* c, LayerMask mask, bool triggers) {
-    if (!c || c->blocksOnlyCharacters) return false;
-    if (IsTriggerCollider(*c) && !triggers) return false;
-    const int layer = c->Owner().Layer();
-    return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
-}
-
-RaycastHit MakeHit(Collider* c, const Vec3& point, const Vec3& normal, float distance) {
-    RaycastHit h;
-    h.collider = c;
-    h.rigidbody = c ? c->AttachedRigidbody() : nullptr;
-    h.point = point;
-    h.normal = glm::length(normal) > 1e-6f ? glm::normalize(normal) : Vec3(0);
-    h.distance = distance;
-    return h;
-}
-
-struct RayCollector : btCollisionWorld::RayResultCallback {
-    Vec3 from, to;
-    LayerMask mask;
-    bool triggers;
-    bool closestOnly;
-    const Collider* exclude = nullptr;
-    std::vector<RaycastHit> hits;
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        auto* entry = static_cast<PhysicsEntry*>(r.m_collisionObject->getUserPointer());
-        if (!entry) return m_closestHitFraction;
-        const int child = entry->body && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = entry->ColliderAt(child);
-        if (!Accept(c, mask, triggers) || c == exclude) return m_closestHitFraction;
-        if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;  // starts inside
-        Vec3 normal = FromBt(r.m_hitNormalLocal);
-        if (!normalInWorldSpace)
-            normal = FromBt(r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-        const float length = glm::length(to - from);
-        hits.push_back(MakeHit(c, from + (to - from) * r.m_hitFraction, normal, r.m_hitFraction * length));
-        if (closestOnly) m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        return closestOnly ? r.m_hitFraction : m_closestHitFraction;
-    }
-};
-
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
     LayerMask mask;
@@ -732,19 +599,30 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+namespace {
+// The segment a query ray covers: an endless ray stops at a distance beyond any level.
+void AimRay(RayCollector& cb, const Vec3& origin, const Vec3& direction, float maxDistance) {
+    const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    cb.from = origin;
+    cb.to = origin + glm::normalize(direction) * length;
+}
+}  // namespace
+
+void PhysicsWorld::CastRay(RayCollector& cb, const Vec3& origin, const Vec3& direction, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction triggers, bool closestOnly) {
+    SyncForQuery();
+    AimRay(cb, origin, direction, maxDistance);
+    cb.mask = mask;
+    cb.triggers = WantTriggers(triggers, queriesHitTriggers);
+    cb.closestOnly = closestOnly;
+    _impl->world.rayTest(ToBt(cb.from), ToBt(cb.to), cb);
+}
+
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            LayerMask mask, QueryTriggerInteraction triggers) {
     if (glm::length(direction) < 1e-8f || !(maxDistance > 0)) return false;
-    SyncTransforms();
-    const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
-    const Vec3 dir = glm::normalize(direction);
     RayCollector cb;
-    cb.from = origin;
-    cb.to = origin + dir * length;
-    cb.mask = mask;
-    cb.triggers = WantTriggers(triggers, queriesHitTriggers);
-    cb.closestOnly = true;
-    _impl->world.rayTest(ToBt(cb.from), ToBt(cb.to), cb);
+    CastRay(cb, origin, direction, maxDistance, mask, triggers, true);
     if (cb.hits.empty()) return false;
     hit = *std::min_element(cb.hits.begin(), cb.hits.end(),
                             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -754,16 +632,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  LayerMask mask, QueryTriggerInteraction triggers) {
     if (glm::length(direction) < 1e-8f || !(maxDistance > 0)) return {};
-    SyncTransforms();
-    const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
-    const Vec3 dir = glm::normalize(direction);
     RayCollector cb;
-    cb.from = origin;
-    cb.to = origin + dir * length;
-    cb.mask = mask;
-    cb.triggers = WantTriggers(triggers, queriesHitTriggers);
-    cb.closestOnly = false;
-    _impl->world.rayTest(ToBt(cb.from), ToBt(cb.to), cb);
+    CastRay(cb, origin, direction, maxDistance, mask, triggers, false);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return cb.hits;
@@ -788,7 +658,7 @@ std::vector<Collider*> Overlap(btCollisionWorld& world, btCollisionShape& shape,
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                               float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
     if (glm::length(direction) < 1e-8f || radius <= 0 || !(maxDistance > 0)) return false;
-    SyncTransforms();
+    SyncForQuery();
     const bool withTriggers = WantTriggers(triggers, queriesHitTriggers);
     btSphereShape sphere(radius);
     const auto startInside =
@@ -835,7 +705,7 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                                    QueryTriggerInteraction triggers) {
     if (radius < 0) return {};
-    SyncTransforms();
+    SyncForQuery();
     btSphereShape sphere(std::max(radius, 1e-4f));
     return Overlap(_impl->world, sphere, center, Quat(1, 0, 0, 0), mask,
                    WantTriggers(triggers, queriesHitTriggers), false);
@@ -844,7 +714,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                                 const Quat& rotation, LayerMask mask,
                                                 QueryTriggerInteraction triggers) {
-    SyncTransforms();
+    SyncForQuery();
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
     box.setMargin(0);
     return Overlap(_impl->world, box, center, rotation, mask, WantTriggers(triggers, queriesHitTriggers),
@@ -854,7 +724,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
 bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, LayerMask mask,
                                QueryTriggerInteraction triggers) {
     if (radius < 0) return false;
-    SyncTransforms();
+    SyncForQuery();
     btSphereShape sphere(std::max(radius, 1e-4f));
     return !Overlap(_impl->world, sphere, center, Quat(1, 0, 0, 0), mask,
                     WantTriggers(triggers, queriesHitTriggers), true)
@@ -863,7 +733,7 @@ bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, LayerMask mask,
 
 bool PhysicsWorld::CheckBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, LayerMask mask,
                             QueryTriggerInteraction triggers) {
-    SyncTransforms();
+    SyncForQuery();
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
     box.setMargin(0);
     return !Overlap(_impl->world, box, center, rotation, mask, WantTriggers(triggers, queriesHitTriggers),
@@ -872,14 +742,11 @@ bool PhysicsWorld::CheckBox(const Vec3& center, const Vec3& halfExtents, const Q
 }
 
 bool PhysicsWorld::RaycastOne(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance) {
-    SyncTransforms();
+    SyncForQuery();
     PhysicsEntry* e = collider._entry;
     if (!e || !e->inWorld || glm::length(ray.direction) < 1e-8f) return false;
-    const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
-    const Vec3 dir = glm::normalize(ray.direction);
     RayCollector cb;
-    cb.from = ray.origin;
-    cb.to = ray.origin + dir * length;
+    AimRay(cb, ray.origin, ray.direction, maxDistance);
     cb.mask = AllLayers;
     cb.triggers = true;
     cb.closestOnly = false;
@@ -892,229 +759,6 @@ bool PhysicsWorld::RaycastOne(const Collider& collider, const Ray& ray, RaycastH
     if (!best) return false;
     hit = *best;
     return true;
-}
-
-// The character controller: sweep and slide.
-
-CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion) {
-    SyncTransforms();
-    PhysicsEntry* e = cc._entry;
-    Transform& t = cc.GetTransform();
-    if (!e || !e->inWorld) {
-        t.Translate(motion);
-        return CollisionNone;
-    }
-    auto& world = _impl->world;
-    auto* convex = static_cast<btConvexShape*>(e->shape.get());
-    const Vec3 offset = t.Rotation() * (cc.center * t.LossyScale());
-    Vec3 pos = t.Position() + offset;
-    const float skin = std::max(0.001f, cc.skinWidth);
-    const int layer = std::clamp(cc.Owner().Layer(), 0, 31);
-    const std::uint32_t collidesWith = _layerMasks[static_cast<std::size_t>(layer)];
-    const float minWalkableY = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
-
-    auto blocks = [&](const Collider* c) {
-        if (!c || c == &cc || IsTriggerCollider(*c)) return false;
-        const int l = std::clamp(c->Owner().Layer(), 0, 31);
-        return (collidesWith & (1u << l)) != 0;
-    };
-
-    struct Sweep {
-        bool hit = false;
-        float distance = 0;
-        Vec3 normal{0};
-        Vec3 point{0};
-    };
-    auto sweep = [&](const Vec3& from, const Vec3& dir, float length) {
-        struct Cb : btCollisionWorld::ConvexResultCallback {
-            const btCollisionObject* self;
-            Vec3 dir;
-            std::function<bool(const Collider*)> blocks;
-            Vec3 normal{0};
-            Vec3 point{0};
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return static_cast<btCollisionObject*>(proxy->m_clientObject) != self;
-            }
-            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                                     bool normalInWorldSpace) override {
-                auto* entry = static_cast<PhysicsEntry*>(r.m_hitCollisionObject->getUserPointer());
-                if (!entry) return m_closestHitFraction;
-                const int child =
-                    entry->body && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-                if (!blocks(entry->ColliderAt(child))) return m_closestHitFraction;
-                Vec3 n = FromBt(r.m_hitNormalLocal);
-                if (!normalInWorldSpace)
-                    n = FromBt(r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-                if (glm::length(n) < 1e-6f) return m_closestHitFraction;
-                n = glm::normalize(n);
-                if (glm::dot(n, dir) >= -1e-4f) return m_closestHitFraction;  // moving away from it
-                if (r.m_hitFraction < m_closestHitFraction) {
-                    m_closestHitFraction = r.m_hitFraction;
-                    normal = n;
-                    point = FromBt(r.m_hitPointLocal);
-                }
-                return m_closestHitFraction;
-            }
-        } cb;
-        cb.self = e->object.get();
-        cb.dir = dir;
-        cb.blocks = blocks;
-        Sweep s;
-        const float total = length + skin;
-        world.convexSweepTest(convex, MakeTransform(from, Quat(1, 0, 0, 0)),
-                              MakeTransform(from + dir * total, Quat(1, 0, 0, 0)), cb);
-        if (cb.hasHit()) {
-            s.hit = true;
-            s.distance = cb.m_closestHitFraction * total;
-            s.normal = cb.normal;
-            s.point = cb.point;
-        }
-        return s;
-    };
-    auto place = [&](const Vec3& p) {
-        e->object->setWorldTransform(MakeTransform(p, Quat(1, 0, 0, 0)));
-        world.updateSingleAabb(e->object.get());
-    };
-
-    // Resting on an edge gives a steep contact; it is ground when the surface just beyond the edge
-    // is flat enough to stand on (a step's top), not when it is a steep slope.
-    auto EdgeOfGround = [&](const Sweep& s) {
-        Vec3 outward(s.point.x - pos.x, 0, s.point.z - pos.z);
-        if (glm::length(outward) > 1e-5f) outward = glm::normalize(outward) * 0.05f;
-        RayCollector ray;
-        ray.from = s.point + outward + Vec3(0, 0.05f, 0);
-        ray.to = ray.from - Vec3(0, 0.2f, 0);
-        ray.mask = collidesWith;
-        ray.triggers = false;
-        ray.closestOnly = true;
-        ray.exclude = &cc;
-        world.rayTest(ToBt(ray.from), ToBt(ray.to), ray);
-        if (ray.hits.empty()) return false;
-        const auto nearest = std::min_element(
-            ray.hits.begin(), ray.hits.end(),
-            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-        return nearest->normal.y >= minWalkableY;
-    };
-
-    // Out of anything it was pushed into since the last move.
-    for (int i = 0; i < 4; ++i) {
-        place(pos);
-        struct Cb : btCollisionWorld::ContactResultCallback {
-            const btCollisionObject* self;
-            std::function<bool(const Collider*)> blocks;
-            float deepest = 0;
-            Vec3 push{0};
-            bool needsCollision(btBroadphaseProxy*) const override { return true; }
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                     const btCollisionObjectWrapper* w1, int, int) override {
-                const bool selfIsA = w0->getCollisionObject() == self;
-                const btCollisionObjectWrapper* other = selfIsA ? w1 : w0;
-                auto* entry = static_cast<PhysicsEntry*>(other->getCollisionObject()->getUserPointer());
-                if (!entry || !blocks(entry->ColliderAt(other->m_index))) return 0;
-                const float depth = -cp.getDistance();
-                if (depth <= deepest) return 0;
-                deepest = depth;
-                const Vec3 n = FromBt(cp.m_normalWorldOnB);
-                push = (selfIsA ? n : -n) * depth;
-                return 0;
-            }
-        } cb;
-        cb.self = e->object.get();
-        cb.blocks = blocks;
-        world.contactTest(e->object.get(), cb);
-        if (cb.deepest <= 1e-4f) break;
-        pos += cb.push;
-    }
-
-    const Vec3 start = pos;
-    const float feet = start.y - (static_cast<btCapsuleShape*>(convex)->getHalfHeight() +
-                                  static_cast<btCapsuleShape*>(convex)->getRadius());
-    const Vec3 horizontal(motion.x, 0, motion.z);
-    const float horizontalLength = glm::length(horizontal);
-    int flags = CollisionNone;
-    bool grounded = false;
-
-    // With the step height first; if that ends on ground too steep to stand on (the edge of a step
-    // that is too high), once more without it.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        pos = start;
-        flags = CollisionNone;
-        grounded = false;
-
-        // Up: the step height while walking, plus any upward motion.
-        const float stepUp = attempt == 0 && horizontalLength > 1e-6f ? std::max(0.0f, cc.stepOffset) : 0.0f;
-        const float rise = std::max(0.0f, motion.y);
-        float raised = 0;
-        if (stepUp + rise > 0) {
-            const Sweep s = sweep(pos, math::Up, stepUp + rise);
-            raised = s.hit ? std::max(0.0f, std::min(stepUp + rise, s.distance - skin)) : stepUp + rise;
-            if (s.hit && raised < stepUp + rise && rise > 0) flags |= CollisionAbove;
-            pos.y += raised;
-        }
-        const float stepRaised = std::min(raised, stepUp);
-
-        // Across: slide along what blocks the way.
-        Vec3 remaining = horizontal;
-        for (int i = 0; i < 4; ++i) {
-            const float length = glm::length(remaining);
-            if (length < 1e-6f) break;
-            const Vec3 dir = remaining / length;
-            const Sweep s = sweep(pos, dir, length);
-            if (!s.hit) {
-                pos += remaining;
-                break;
-            }
-            const float advance = std::max(0.0f, std::min(length, s.distance - skin));
-            pos += dir * advance;
-            Vec3 left = remaining - dir * advance;
-            Vec3 n = s.normal;
-            if (n.y >= minWalkableY) {
-                // A slope it may climb: follow its surface.
-                left = left - n * glm::dot(left, n);
-            } else {
-                flags |= CollisionSides;
-                n.y = 0;
-                if (glm::length(n) < 1e-6f) break;
-                n = glm::normalize(n);
-                left = left - n * glm::dot(left, n);
-                left.y = 0;
-            }
-            remaining = left;
-        }
-
-        // Down: back by the step, plus any downward motion, landing on what is below.
-        const float drop = stepRaised + std::max(0.0f, -motion.y);
-        bool steepLanding = false;
-        if (drop > 0) {
-            const Sweep s = sweep(pos, -math::Up, drop);
-            if (s.hit) {
-                pos.y -= std::max(0.0f, std::min(drop, s.distance - skin));
-                if (s.distance - skin <= drop + 1e-3f) {
-                    if (s.normal.y >= minWalkableY ||
-                        (s.point.y <= feet + cc.stepOffset + 1e-3f && EdgeOfGround(s))) {
-                        grounded = true;
-                        flags |= CollisionBelow;
-                    } else {
-                        steepLanding = true;
-                        flags |= CollisionSides;
-                    }
-                }
-            } else {
-                pos.y -= drop;
-            }
-        }
-        if (!(steepLanding && stepRaised > 0 && pos.y > start.y + 1e-3f)) break;
-    }
-
-    if (glm::length(pos - start) < cc.minMoveDistance) pos = start;
-    place(pos);
-    t.SetPosition(pos - offset);
-    e->version = t.Version();
-    cc._grounded = grounded;
-    cc._flags = static_cast<CollisionFlags>(flags);
-    const float dt = Time::DeltaTime();
-    cc._velocity = dt > 0 ? (pos - start) / dt : Vec3(0);
-    return cc._flags;
 }
 
 }  // namespace engine

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+struct PhysicsEntry;
+namespace physics {
+struct RayCollector;
+}
+
 class Collider;
 class RigidBody;
 class CharacterController;
@@ -70,7 +75,9 @@ public:
                   LayerMask mask = AllLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-    // Pushes transform changes made since the last step into the world (queries do this themselves).
+    // Pushes transform and collider changes made since the last step into the world. Queries do this
+    // themselves: the first of a frame looks at every collider's settings, later ones push only what
+    // moved since.
     void SyncTransforms();
 
     // Every enabled collider, in registration order (navigation reads the static ones).
@@ -88,6 +95,10 @@ private:
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
     CollisionFlags MoveCharacter(CharacterController& controller, const Vec3& motion);
+    void SyncForQuery();
+    void CastRay(physics::RayCollector& collector, const Vec3& origin, const Vec3& direction,
+                 float maxDistance, LayerMask mask, QueryTriggerInteraction triggers, bool closestOnly);
+    void SyncEntry(PhysicsEntry& entry);
     bool RaycastOne(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance);
 
     std::unique_ptr<Impl> _impl;

@@ -1,7 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+
 #include <epoxy/gl.h>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -67,6 +70,7 @@ Window::Window(Engine& engine, SDL_Window* window, void* context, const WindowCo
     _input = engine.Service<InputSystem>();
     if (_input) {
         _input->SetEventSource([this] { Pump(); });
+        _input->SetInjector([this](const InputEvent& event) { return Inject(event); });
         _input->SetCursorHandler([this](CursorLockMode mode, bool visible) {
             _wantRelativeMouse = mode == CursorLockMode::Locked;
             _cursorVisible = visible;
@@ -238,6 +242,59 @@ void Window::Pump() {
         }
     }
     _pumpedThisFrame = true;
+}
+
+bool Window::Inject(const InputEvent& input) {
+    SDL_Event event{};
+    const Uint32 windowId = SDL_GetWindowID(_window);
+    // SDL's y runs down from the top; ours runs up from the bottom.
+    const Vec2 pointer = _input ? _input->MousePosition() : Vec2(0);
+    switch (input.kind) {
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp: {
+            const SDL_Scancode scancode = ScancodeFromKey(input.key);
+            if (scancode == SDL_SCANCODE_UNKNOWN) return false;
+            const bool down = input.kind == InputEvent::Kind::KeyDown;
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.windowID = windowId;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = scancode;
+            event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+            break;
+        }
+        case InputEvent::Kind::MouseDown:
+        case InputEvent::Kind::MouseUp: {
+            const bool down = input.kind == InputEvent::Kind::MouseDown;
+            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.windowID = windowId;
+            event.button.button = input.button == MouseButton::Right    ? SDL_BUTTON_RIGHT
+                                  : input.button == MouseButton::Middle ? SDL_BUTTON_MIDDLE
+                                                                        : SDL_BUTTON_LEFT;
+            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(std::lround(pointer.x));
+            event.button.y = static_cast<Sint32>(std::lround(_height - pointer.y));
+            break;
+        }
+        case InputEvent::Kind::MouseMotion: {
+            // SDL counts whole pixels; the remainder is carried so that many small moves add up exactly.
+            _injectedMotion += input.delta;
+            const Vec2 whole{std::trunc(_injectedMotion.x), std::trunc(_injectedMotion.y)};
+            _injectedMotion -= whole;
+            const Vec2 target = input.position ? *input.position : pointer + whole;
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = windowId;
+            event.motion.x = static_cast<Sint32>(std::lround(std::clamp(target.x, 0.0f, float(_width - 1))));
+            event.motion.y =
+                static_cast<Sint32>(std::lround(_height - std::clamp(target.y, 0.0f, float(_height - 1))));
+            event.motion.xrel = static_cast<Sint32>(whole.x);
+            event.motion.yrel = static_cast<Sint32>(-whole.y);
+            break;
+        }
+        default:
+            return false;  // wheel and fingers go straight into the queue
+    }
+    return SDL_PushEvent(&event) == 1;
 }
 
 void Window::Swap() {

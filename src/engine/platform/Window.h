@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/core/EngineService.h"
+#include "engine/math/Math.h"
 
 struct SDL_Window;
 
 namespace engine {
 class Engine;
 class InputSystem;
+struct InputEvent;
 }  // namespace engine
 
 namespace engine::platform {
@@ -38,6 +40,8 @@ public:
 
     // Reads SDL's queue now; the input service calls it at the start of its own event step.
     void Pump();
+    // Puts driver input into SDL's event queue, so it meets the hooks and keys that real input meets.
+    bool Inject(const InputEvent& input);
     void Swap();
 
     int Width() const { return _width; }
@@ -60,6 +64,7 @@ private:
 
     Engine& _engine;
     InputSystem* _input = nullptr;
+    Vec2 _injectedMotion{0};
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _width = 0, _height = 0;

@@ -8,15 +8,23 @@
 namespace engine {
 
 Camera* Camera::Main() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return nullptr;
     Camera* fallback = nullptr;
-    for (Camera* camera : engine->FindAll<Camera>()) {
+    for (Camera* camera : EnabledList<Camera, ListOrder::Enabled>::All()) {
         if (!camera->IsActiveAndEnabled()) continue;
         if (camera->isMain) return camera;
         if (!fallback) fallback = camera;
     }
     return fallback;
+}
+
+void Camera::OnEnable() {
+    EnabledList<Camera, ListOrder::Enabled>::Join(this, _listed);
+}
+void Camera::OnDisable() {
+    EnabledList<Camera, ListOrder::Enabled>::Leave(this, _listed);
+}
+void Camera::OnDestroy() {
+    EnabledList<Camera, ListOrder::Enabled>::Leave(this, _listed);
 }
 
 Mat4 Camera::ViewMatrix() const {

@@ -1,11 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
-// A view into the world. The renderer draws through the main camera (the enabled one marked main,
-// else the first enabled one).
+// A view into the world. The renderer draws through the main camera (the first enabled one marked
+// main, else the first enabled one, in the order they were enabled).
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -25,6 +26,13 @@ public:
     // The ray through a screen point in pixels: origin and normalised direction.
     void ScreenPointToRay(const Vec2& screen, int width, int height, Vec3& origin, Vec3& direction) const;
     Vec3 ScreenToWorldPoint(const Vec3& screen, int width, int height) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    EnabledList<Camera, ListOrder::Enabled>::Membership _listed;
 };
 
 }  // namespace engine

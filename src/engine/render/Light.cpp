@@ -8,11 +8,19 @@
 namespace engine {
 
 Light* Light::Main() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return nullptr;
-    for (Light* light : engine->FindAll<Light>())
+    for (Light* light : EnabledList<Light, ListOrder::Enabled>::All())
         if (light->IsActiveAndEnabled()) return light;
     return nullptr;
+}
+
+void Light::OnEnable() {
+    EnabledList<Light, ListOrder::Enabled>::Join(this, _listed);
+}
+void Light::OnDisable() {
+    EnabledList<Light, ListOrder::Enabled>::Leave(this, _listed);
+}
+void Light::OnDestroy() {
+    EnabledList<Light, ListOrder::Enabled>::Leave(this, _listed);
 }
 
 Vec3 Light::Direction() const {
@@ -20,11 +28,19 @@ Vec3 Light::Direction() const {
 }
 
 RenderSettings* RenderSettings::Current() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return nullptr;
-    for (RenderSettings* settings : engine->FindAll<RenderSettings>())
+    for (RenderSettings* settings : EnabledList<RenderSettings, ListOrder::Enabled>::All())
         if (settings->IsActiveAndEnabled()) return settings;
     return nullptr;
+}
+
+void RenderSettings::OnEnable() {
+    EnabledList<RenderSettings, ListOrder::Enabled>::Join(this, _listed);
+}
+void RenderSettings::OnDisable() {
+    EnabledList<RenderSettings, ListOrder::Enabled>::Leave(this, _listed);
+}
+void RenderSettings::OnDestroy() {
+    EnabledList<RenderSettings, ListOrder::Enabled>::Leave(this, _listed);
 }
 
 LightingState ComputeLighting(const Light* light, const RenderSettings* settings) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -11,12 +12,19 @@ public:
     Color color = Color::Hex(0xFFF4E0);
     float intensity = 1.0f;
 
-    // The first enabled light, or null.
+    // The first enabled light (in the order they were enabled), or null.
     static Light* Main();
     Vec3 Direction() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    EnabledList<Light, ListOrder::Enabled>::Membership _listed;
 };
 
-// Scene-wide lighting: one per scene (the first found is used; without one the defaults apply).
+// Scene-wide lighting: one per scene (the first enabled is used; without one the defaults apply).
 class RenderSettings : public Component {
 public:
     Color ambientColor = Color::Hex(0x8A8FA8);
@@ -28,6 +36,13 @@ public:
     float fogEnd = 90.0f;
 
     static RenderSettings* Current();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    EnabledList<RenderSettings, ListOrder::Enabled>::Membership _listed;
 };
 
 // What the renderer uses this frame, from the light and the settings.

@@ -71,6 +71,14 @@ MeshHandle MeshLibrary::Find(std::string_view name) {
     return it == lib.byName.end() ? 0 : it->second;
 }
 
+MeshHandle MeshLibrary::FindOrAdd(const std::string& name, const std::function<MeshData()>& make) {
+    // Apart from the library's own lock, which Add takes: making a mesh may take a while.
+    static std::mutex making;
+    std::lock_guard lock(making);
+    if (const MeshHandle existing = Find(name)) return existing;
+    return Add(make(), name);
+}
+
 const std::string& MeshLibrary::Name(MeshHandle handle) {
     static const std::string kNone;
     Library& lib = Lib();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ public:
     static const MeshData* Get(MeshHandle handle);
     // A mesh added under this name, or 0.
     static MeshHandle Find(std::string_view name);
+    // The mesh of this name, made by `make` the first time it is asked for and shared from then on.
+    static MeshHandle FindOrAdd(const std::string& name, const std::function<MeshData()>& make);
     static const std::string& Name(MeshHandle handle);
     static std::size_t Count();
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,7 +35,7 @@ public:
 private:
     void Unregister();
     std::size_t _activeIndex = static_cast<std::size_t>(-1);
-    mutable unsigned _boundsVersion = ~0u;
+    mutable std::uint64_t _boundsVersion = ~std::uint64_t(0);
     mutable MeshHandle _boundsMesh = 0;
     mutable Aabb _worldBounds;
 };

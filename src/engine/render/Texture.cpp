@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct Entry {
     TextureData data;
     unsigned version = 1;
     std::string name;
+    std::function<TextureData()> paint;  // set until the first read
 };
 struct Library {
     std::mutex mutex;
@@ -52,7 +54,16 @@ Library& Lib() {
 TextureHandle TextureLibrary::Add(TextureData texture, std::string name) {
     Library& lib = Lib();
     std::lock_guard lock(lib.mutex);
-    lib.entries.push_back(std::make_unique<Entry>(Entry{std::move(texture), 1, name}));
+    lib.entries.push_back(std::make_unique<Entry>(Entry{std::move(texture), 1, name, {}}));
+    const auto handle = static_cast<TextureHandle>(lib.entries.size());
+    if (!name.empty()) lib.byName[name] = handle;
+    return handle;
+}
+
+TextureHandle TextureLibrary::AddPainted(std::function<TextureData()> paint, std::string name) {
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    lib.entries.push_back(std::make_unique<Entry>(Entry{{}, 1, name, std::move(paint)}));
     const auto handle = static_cast<TextureHandle>(lib.entries.size());
     if (!name.empty()) lib.byName[name] = handle;
     return handle;
@@ -63,6 +74,7 @@ void TextureLibrary::Replace(TextureHandle handle, TextureData texture) {
     std::lock_guard lock(lib.mutex);
     if (handle == 0 || handle > lib.entries.size()) return;
     lib.entries[handle - 1]->data = std::move(texture);
+    lib.entries[handle - 1]->paint = nullptr;
     lib.entries[handle - 1]->version += 1;
 }
 
@@ -70,7 +82,9 @@ const TextureData* TextureLibrary::Get(TextureHandle handle) {
     Library& lib = Lib();
     std::lock_guard lock(lib.mutex);
     if (handle == 0 || handle > lib.entries.size()) return nullptr;
-    return &lib.entries[handle - 1]->data;
+    Entry& entry = *lib.entries[handle - 1];
+    if (entry.paint) entry.data = std::exchange(entry.paint, nullptr)();
+    return &entry.data;
 }
 
 unsigned TextureLibrary::Version(TextureHandle handle) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ using TextureHandle = std::uint32_t;  // 0: none
 class TextureLibrary {
 public:
     static TextureHandle Add(TextureData texture, std::string name = {});
+    // A texture whose pixels are made the first time anyone reads them, so pictures that are never
+    // drawn (a headless run, a screen not shown yet) cost nothing.
+    static TextureHandle AddPainted(std::function<TextureData()> paint, std::string name = {});
     static void Replace(TextureHandle handle, TextureData texture);
     static const TextureData* Get(TextureHandle handle);
     static unsigned Version(TextureHandle handle);

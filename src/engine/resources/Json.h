@@ -19,7 +19,23 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view what);
 // Compact text (no indentation). Invalid UTF-8 inside strings is replaced, never thrown on.
 std::string ToText(const Json& json);
 
+// Names the file being read while it lives, so that every warning of JsonGet and JsonGetInRange says
+// which file it is about ("ProductDatas/01_Burger.json: ..."). Nests; the innermost name is used.
+class JsonSource {
+public:
+    explicit JsonSource(std::string name);
+    ~JsonSource();
+    JsonSource(const JsonSource&) = delete;
+    JsonSource& operator=(const JsonSource&) = delete;
+    // "name: " of the innermost source, or empty.
+    static std::string Prefix();
+
+private:
+    std::string _previous;
+};
+
 namespace detail {
+void WarnJsonRange(std::string_view key, const Json& value, double min, double max);
 void WarnJsonMember(std::string_view key, const Json& value, std::string_view expected);
 void WarnJsonNotObject(std::string_view key, const Json& json);
 void WarnJsonConversion(std::string_view key, std::string_view message);
@@ -62,8 +78,16 @@ T JsonGet(const Json& json, std::string_view key, T defaultValue) {
         }
         detail::WarnJsonMember(key, value, "an integer in range");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (value.is_number()) return static_cast<T>(value.template get<double>());
-        detail::WarnJsonMember(key, value, "a number");
+        if (value.is_number()) {
+            // 1e39 is valid JSON but no float: converting it would be undefined.
+            const double number = value.template get<double>();
+            if (std::isfinite(number) &&
+                std::abs(number) <= static_cast<double>(std::numeric_limits<T>::max()))
+                return static_cast<T>(number);
+            detail::WarnJsonMember(key, value, "a number within the range of its type");
+        } else {
+            detail::WarnJsonMember(key, value, "a number");
+        }
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (value.is_string()) return value.template get_ref<const std::string&>();
         detail::WarnJsonMember(key, value, "a string");
@@ -75,6 +99,19 @@ T JsonGet(const Json& json, std::string_view key, T defaultValue) {
             detail::WarnJsonConversion(key, e.what());
         }
     }
+    return defaultValue;
+}
+
+// As JsonGet, for numbers with a range: a value outside [min, max] is refused (the default is used)
+// with a warning naming the file, the member and the range.
+template <typename T>
+T JsonGetInRange(const Json& json, std::string_view key, T defaultValue, T min, T max) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    const T value = JsonGet<T>(json, key, defaultValue);
+    if (value >= min && value <= max) return value;
+    const auto it = json.is_object() ? json.find(key) : json.end();
+    detail::WarnJsonRange(key, it != json.end() ? *it : Json(value), static_cast<double>(min),
+                          static_cast<double>(max));
     return defaultValue;
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/resources/FileReader.h"
 
 namespace engine {
 namespace {
@@ -83,17 +82,15 @@ std::optional<fs::path> SafeRelative(std::string_view text, bool allowEmpty) {
 
 std::optional<std::string> ReadFile(const fs::path& file, std::string_view name) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
+    if (!fs::exists(file, ec)) {
         Log::Error("Missing asset \"" + std::string(name) + "\" (looked for \"" + file.string() + "\")");
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        Log::Error("Could not read asset \"" + std::string(name) + "\" from \"" + file.string() + "\"");
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<std::string> text = ReadRegularFile(file, kMaxTextAssetBytes, error);
+    if (!text)
+        Log::Error("Could not read asset \"" + std::string(name) + "\" from \"" + file.string() +
+                   "\": " + error);
     return text;
 }
 

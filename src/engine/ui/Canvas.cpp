@@ -7,17 +7,8 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-namespace {
-
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-
-}  // namespace
-
 const std::vector<Canvas*>& Canvas::Enabled() {
-    return Registry();
+    return EnabledList<Canvas, ListOrder::Enabled>::All();
 }
 
 float Canvas::ScaleFactorFor(Vec2 screenSize) const {
@@ -38,17 +29,11 @@ bool Canvas::IsRootCanvas() const {
 
 void Canvas::OnEnable() {
     if (!Owner().Get<RectTransform>()) Owner().AddComponent<RectTransform>();
-    if (!_registered) {
-        Registry().push_back(this);
-        _registered = true;
-    }
+    EnabledList<Canvas, ListOrder::Enabled>::Join(this, _listed);
 }
 
 void Canvas::OnDisable() {
-    if (_registered) {
-        std::erase(Registry(), this);
-        _registered = false;
-    }
+    EnabledList<Canvas, ListOrder::Enabled>::Leave(this, _listed);
 }
 
 void Canvas::OnDestroy() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine::ui {
@@ -45,7 +46,7 @@ public:
 private:
     friend class UiLayout;
     float _scaleFactor = 1;
-    bool _registered = false;
+    EnabledList<Canvas, ListOrder::Enabled>::Membership _listed;
 };
 
 // Fades and locks a whole subtree: alpha multiplies down the hierarchy, interactable false makes every

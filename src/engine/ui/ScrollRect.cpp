@@ -232,28 +232,19 @@ void ScrollRect::LateStep(float dt) {
     if (now != before) OnValueChanged.Raise(NormalizedPosition());
 }
 
-namespace {
-std::vector<ScrollRect*>& Registry() {
-    static std::vector<ScrollRect*> views;
-    return views;
-}
-}  // namespace
-
 const std::vector<ScrollRect*>& ScrollRect::Enabled() {
-    return Registry();
+    return EnabledList<ScrollRect, ListOrder::Enabled>::All();
 }
 
 void ScrollRect::OnEnable() {
-    if (!_registered) Registry().push_back(this);
-    _registered = true;
+    EnabledList<ScrollRect, ListOrder::Enabled>::Join(this, _listed);
     _hasPrev = false;
 }
 
 void ScrollRect::OnDisable() {
     _dragging = false;
     _velocity = {0, 0};
-    if (_registered) std::erase(Registry(), this);
-    _registered = false;
+    EnabledList<ScrollRect, ListOrder::Enabled>::Leave(this, _listed);
 }
 
 void ScrollRect::OnDestroy() {

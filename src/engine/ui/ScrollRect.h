@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
@@ -69,7 +70,7 @@ private:
     Vec2 _velocity{0, 0};
     Vec2 _prevPosition{0, 0};
     bool _hasPrev = false;
-    bool _registered = false;
+    EnabledList<ScrollRect, ListOrder::Enabled>::Membership _listed;
 };
 
 }  // namespace engine::ui

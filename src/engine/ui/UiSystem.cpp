@@ -237,8 +237,8 @@ void UiSystem::ProcessKeyboard() {
 
 void UiSystem::LateAdvance(float, float unscaledDt) {
     Layout();
-    const std::vector<ScrollRect*> views = ScrollRect::Enabled();
-    for (ScrollRect* view : views)
+    _scrollViews.assign(ScrollRect::Enabled().begin(), ScrollRect::Enabled().end());
+    for (ScrollRect* view : _scrollViews)
         if (view->IsActiveAndEnabled()) view->LateStep(unscaledDt);
 }
 

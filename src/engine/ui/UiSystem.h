@@ -18,6 +18,8 @@ class SceneObject;
 
 namespace engine::ui {
 
+class ScrollRect;
+
 // The UI as an engine service. At the frame's platform step (after the input service has applied the
 // frame's events) it lays the canvases out and routes the mouse, the fingers and the driver's pointer
 // through the dispatcher, then the keyboard to the focused input field; after the tweens it lays out
@@ -66,6 +68,7 @@ public:
     static UiSystem& Ensure(Engine& engine);
 
 private:
+    std::vector<ScrollRect*> _scrollViews;  // this frame's, kept so the step allocates nothing
     void ProcessKeyboard();
 
     std::optional<Vec2> _screenOverride;

@@ -40,12 +40,12 @@ void GlobalBehaviourManager::OnDestroy() {
 }
 
 void GlobalBehaviourManager::Update() {
-    const auto managers = _behaviourManagers;
-    for (const auto& managerRef : managers) {
+    _updating.assign(_behaviourManagers.begin(), _behaviourManagers.end());
+    for (const auto& managerRef : _updating) {
         BehaviourManager* manager = managerRef.Get();
         if (!manager) continue;
-        const auto active = manager->ActiveBehaviours();
-        for (const auto& behaviourRef : active) {
+        _updatingBehaviours.assign(manager->ActiveBehaviours().begin(), manager->ActiveBehaviours().end());
+        for (const auto& behaviourRef : _updatingBehaviours) {
             Behaviour* behaviour = behaviourRef.Get();
             if (!behaviour) continue;
             engine::Engine::SafeCall(*behaviour, "OnUpdate", [behaviour] { behaviour->OnUpdate(); });

@@ -6,6 +6,7 @@
 
 namespace game {
 
+class Behaviour;
 class BehaviourManager;
 
 // The one per-frame loop of every registered character's active behaviours. Both the list of
@@ -26,6 +27,9 @@ public:
 
 private:
     std::vector<engine::Ref<BehaviourManager>> _behaviourManagers;
+    // The update walks copies (a behaviour may add or remove others); kept between frames.
+    std::vector<engine::Ref<BehaviourManager>> _updating;
+    std::vector<engine::Ref<Behaviour>> _updatingBehaviours;
 };
 
 }  // namespace game

@@ -98,12 +98,25 @@ CharacterLook LookFromSeed(unsigned seed) {
 
 void DressCharacter(engine::SceneObject& characterRoot, const CharacterLook& look) {
     const float w = look.bodyWidth;
+    if (look.height != 1.0f) characterRoot.GetTransform().SetLocalScale(engine::Vec3(look.height));
+    const Color sleeves = look.coat ? look.coatColor : look.shirt;
     if (engine::SceneObject* hips = Bone(characterRoot, "Hips")) {
         Part(*hips, "Pelvis", Primitive::RoundedBox, {0, -0.02f, 0}, {0.34f * w, 0.2f, 0.22f}, look.trousers);
+        if (look.coat)
+            Part(*hips, "Coat Skirt", Primitive::RoundedBox, {0, -0.2f, 0}, {0.44f * w, 0.46f, 0.3f},
+                 look.coatColor);
     }
     if (engine::SceneObject* spine = Bone(characterRoot, "Spine")) {
         Part(*spine, "Torso", Primitive::RoundedBox, {0, 0.27f, 0}, {0.42f * w, 0.55f, 0.26f}, look.shirt);
         Part(*spine, "Neck", Primitive::Cylinder, {0, 0.56f, 0}, {0.09f, 0.08f, 0.09f}, look.skin);
+        if (look.coat) {
+            // Open at the front, so the shirt shows down the middle.
+            for (float side : {-1.0f, 1.0f})
+                Part(*spine, "Coat", Primitive::RoundedBox, {side * 0.12f * w, 0.26f, 0.005f},
+                     {0.22f * w, 0.58f, 0.29f}, look.coatColor);
+            Part(*spine, "Coat Collar", Primitive::RoundedBox, {0, 0.53f, -0.02f}, {0.3f * w, 0.08f, 0.24f},
+                 look.coatColor);
+        }
         if (look.apron) {
             Part(*spine, "Apron", Primitive::Box, {0, 0.14f, 0.135f}, {0.36f * w, 0.46f, 0.02f},
                  look.apronColor);
@@ -123,8 +136,12 @@ void DressCharacter(engine::SceneObject& characterRoot, const CharacterLook& loo
     for (const char* name : {"ArmL", "ArmR"}) {
         if (engine::SceneObject* arm = Bone(characterRoot, name)) {
             const float side = name[3] == 'L' ? -1.0f : 1.0f;
-            Part(*arm, "Sleeve", Primitive::Capsule, {side * 0.015f, -0.12f, 0}, {0.13f, 0.11f, 0.13f},
-                 look.shirt);
+            if (look.coat)
+                Part(*arm, "Sleeve", Primitive::Capsule, {side * 0.015f, -0.2f, 0}, {0.135f, 0.2f, 0.135f},
+                     sleeves);
+            else
+                Part(*arm, "Sleeve", Primitive::Capsule, {side * 0.015f, -0.12f, 0}, {0.13f, 0.11f, 0.13f},
+                     sleeves);
             Part(*arm, "Arm", Primitive::Capsule, {side * 0.015f, -0.3f, 0}, {0.1f, 0.2f, 0.1f}, look.skin);
         }
     }

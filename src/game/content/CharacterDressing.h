@@ -20,13 +20,16 @@ struct CharacterLook {
     float bodyWidth = 1.0f;  // shoulder and hip width scale
     bool apron = false;      // kitchen staff wear one
     engine::Color apronColor = engine::Color::Hex(0xF4F1EA);
+    bool coat = false;  // a long coat over the shirt, down to the knees, with its own sleeves
+    engine::Color coatColor = engine::Color::Hex(0x2F3441);
+    float height = 1.0f;  // scale of the whole figure
 };
 
 // A look picked from a seed: the same seed gives the same look.
 CharacterLook LookFromSeed(unsigned seed);
 
 // Adds meshes to the rig's bones ("Hips", "Spine", "Head", "ArmL", "ArmR", "HandL", "HandR", "LegL",
-// "LegR"); bones missing from the rig are skipped.
+// "LegR"; bones missing from the rig are skipped) and scales the root by the look's height.
 void DressCharacter(engine::SceneObject& characterRoot, const CharacterLook& look);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/content/CustomerTemplates.h"
 #include "game/content/ShelfTemplates.h"
 #include "game/core/HoldableObject.h"
 #include "game/core/InteractableObject.h"
@@ -16,6 +17,7 @@
 #include "game/furniture/FurniturePack.h"
 #include "game/products/ProductObject.h"
 #include "game/products/ProductsPack.h"
+#include "game/restaurant/Table.h"
 #include "game/restaurant/Tray.h"
 
 namespace game {
@@ -139,8 +141,20 @@ void BuildFurniture(SceneObject& root, const FurnitureTemplateInfo& info) {
     Furniture& furniture = root.AddComponent<Furniture>();
     furniture.data = FurnitureRecord(info.furnitureId);
     engine.CreateObject("Body", &root);
-    for (int seat = 0; seat < info.seats; ++seat)
-        engine.CreateObject("Seat " + std::to_string(seat + 1), &root);
+    Table* table = info.seats > 0 ? &root.AddComponent<Table>() : nullptr;
+    for (int seat = 0; seat < info.seats; ++seat) {
+        SceneObject& place = engine.CreateObject("Seat " + std::to_string(seat + 1), &root);
+        // The sitter faces the seat's +Z, towards the table: it steps in from behind the chair and
+        // its tray goes on the table top in front of it.
+        SceneObject& sit = engine.CreateObject("Sit Point", &place);
+        SceneObject& stand = engine.CreateObject("Interact Point", &place);
+        stand.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.5f});
+        SceneObject& tray = engine.CreateObject("Service Point", &place);
+        tray.GetTransform().SetLocalPosition({0.0f, 0.77f, 0.36f});
+        table->sitPoints.emplace_back(&sit);
+        table->interactPoints.emplace_back(&stand);
+        table->servicePoints.emplace_back(&tray);
+    }
     for (int shelf = 0; shelf < info.shelves; ++shelf) {
         // On the unit's upper boards; its model draws the boards themselves.
         SceneObject& board = engine.CreateObject("Shelf Board " + std::to_string(shelf + 1), &root);
@@ -206,6 +220,7 @@ void RegisterContentTemplates(engine::Engine& engine) {
     }
     templates.Register(kTrayTemplate, [](SceneObject& root) { BuildTray(root); });
     RegisterShelfTemplates(engine);
+    RegisterCustomerTemplates(engine);
     for (const FurnitureTemplateInfo& info : FurnitureTemplates()) {
         templates.Register(info.furnitureTemplate,
                            [&info](SceneObject& root) { BuildFurniture(root, info); });

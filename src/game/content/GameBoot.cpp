@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/content/BootScene.h"
+#include "game/content/CashierContent.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/DeviceServices.h"
 #include "game/content/GameScene.h"
@@ -9,6 +10,7 @@
 #include "game/content/LaptopContent.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
+#include "game/content/RestaurantLife.h"
 #include "game/content/UiRegistration.h"
 #include "game/core/GameDumpSections.h"
 
@@ -36,6 +38,12 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterUi(engine);
     RegisterHands(engine);
     RegisterLaptop(engine);
+    RegisterRestaurantLife(engine);
+    RegisterCashier(engine);
+}
+
+void RegisterScriptVerbs() {
+    RegisterRestaurantScriptVerbs();
 }
 
 void StartGame(engine::Engine& engine) {

@@ -13,6 +13,8 @@ struct GameOptions {
 
 // Registers the game's templates, scenes, dump sections and driver actions with the engine.
 void RegisterGame(engine::Engine& engine, const GameOptions& options);
+// Teaches the script parser the driver verbs the game serves; call it before a script is read.
+void RegisterScriptVerbs();
 // Loads the first scene, "Boot Scene".
 void StartGame(engine::Engine& engine);
 

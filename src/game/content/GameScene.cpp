@@ -3,10 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/content/CashierContent.h"
 #include "game/content/DeviceServices.h"
 #include "game/content/GameBoot.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
+#include "game/content/RestaurantLife.h"
 #include "game/content/Screens.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
@@ -50,6 +52,8 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayer(scene);
     BuildSound(scene);
     BuildScreens(scene);
+    BuildCashierScreen(scene);
+    BuildRestaurantLife(scene);
 }
 
 }  // namespace game

@@ -51,8 +51,9 @@ CommandOutcome SpawnAction(const engine::ScriptCommand& command) {
     if (templateName.empty())
         return CommandOutcome::Fail("no template or product called " + command.args.at(0));
     engine::Vec3 position{0.0f};
-    if (command.args.size() == 4) {
-        position = {std::stof(command.args[1]), std::stof(command.args[2]), std::stof(command.args[3])};
+    if (command.numbers.size() == 3) {
+        position = {static_cast<float>(command.numbers[0]), static_cast<float>(command.numbers[1]),
+                    static_cast<float>(command.numbers[2])};
     } else {
         engine::SceneObject* point = engine::Engine::Current().FindObject(kDeliveryPoint);
         if (!point) return CommandOutcome::Fail("no delivery point in the scene; give X Y Z");

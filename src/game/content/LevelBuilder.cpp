@@ -1,6 +1,7 @@
 #include "game/content/LevelBuilder.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -11,12 +12,14 @@
 #include "engine/navigation/NavObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
+#include "game/content/CashierContent.h"
 #include "game/content/LaptopContent.h"
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
 #include "game/core/WorldSafetyNet.h"
 #include "game/furniture/Furniture.h"
+#include "game/player/PlayerSpawnPlacer.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
@@ -25,6 +28,8 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 2> kAreaNames = {"Walkable", "Kitchen"};
+// More people than a street holds; each place in a line is a standing point laid out at load.
+constexpr int kMaxLineCapacity = 50;
 
 // A solid block whose top is below this a player could jump onto: counters, stoves, desks, bins, sills,
 // fences. An invisible blocker above it keeps the player off (a block marked "climbable" has none).
@@ -32,22 +37,39 @@ constexpr float kClimbableBelow = 2.0f;
 // How far above such a block's top its blocker reaches: more than a jump and a body.
 constexpr float kBlockerHeight = 2.5f;
 
-// Reads [x, y, z]; anything else is the fallback, with a warning naming the item.
+// The level lies within this many units of its origin, and no block is larger: anything beyond is a
+// typing error that would stall the navigation build or send characters into the void.
+constexpr float kMaxLevelExtent = 500.0f;
+
+// Reads [x, y, z] with every part within the level's bounds; anything else is the fallback, with a
+// warning naming the file and the item. Sets `ok` to false when the value was refused.
 engine::Vec3 ReadVec3(const engine::Json& item, std::string_view key, engine::Vec3 fallback,
-                      const std::string& what) {
+                      const std::string& what, bool* ok = nullptr) {
     const auto it = item.find(key);
     if (it == item.end()) return fallback;
     const engine::Json& v = *it;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-        engine::Log::Warning("Level item \"" + what + "\": " + std::string(key) + " is not [x, y, z]");
+        engine::Log::Warning(engine::JsonSource::Prefix() + "level item \"" + what +
+                             "\": " + std::string(key) + " is not [x, y, z]");
+        if (ok) *ok = false;
         return fallback;
+    }
+    for (const engine::Json& part : v) {
+        const double d = part.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > kMaxLevelExtent) {
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level item \"" + what +
+                                 "\": " + std::string(key) + " " + v.dump() +
+                                 " lies outside the level's bounds (-500 to 500)");
+            if (ok) *ok = false;
+            return fallback;
+        }
     }
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
 engine::Quat ReadRotation(const engine::Json& item) {
-    const float yaw = engine::JsonGet<float>(item, "yaw", 0.0f);
-    const float pitch = engine::JsonGet<float>(item, "pitch", 0.0f);
+    const float yaw = engine::JsonGetInRange<float>(item, "yaw", 0.0f, -3600.0f, 3600.0f);
+    const float pitch = engine::JsonGetInRange<float>(item, "pitch", 0.0f, -3600.0f, 3600.0f);
     return engine::math::Euler(pitch, yaw, 0);
 }
 
@@ -83,10 +105,16 @@ public:
 
     void Block(const engine::Json& item) {
         const std::string name = engine::JsonGet<std::string>(item, "name", "Block");
-        const engine::Vec3 center = ReadVec3(item, "center", engine::Vec3(0), name);
-        engine::Vec3 size = ReadVec3(item, "size", engine::Vec3(1), name);
+        bool ok = true;
+        const engine::Vec3 center = ReadVec3(item, "center", engine::Vec3(0), name, &ok);
+        engine::Vec3 size = ReadVec3(item, "size", engine::Vec3(1), name, &ok);
+        if (!ok) {
+            // A wall or floor in the wrong place is worse than none: the block is left out.
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level block \"" + name + "\" is refused");
+            return;
+        }
         if (size.x <= 0 || size.y <= 0 || size.z <= 0) {
-            engine::Log::Warning("Level block \"" + name +
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level block \"" + name +
                                  "\" has a size that is not positive; made 1 x 1 x 1");
             size = engine::Vec3(1);
         }
@@ -141,7 +169,8 @@ public:
         const auto it = data.find("safetyNet");
         const engine::Json net = it != data.end() && it->is_object() ? *it : engine::Json::object();
         if (it != data.end() && !it->is_object())
-            engine::Log::Warning("Level data: \"safetyNet\" is not an object; the defaults are used");
+            engine::Log::Warning(engine::JsonSource::Prefix() +
+                                 "level data: \"safetyNet\" is not an object; the defaults are used");
         auto& component = _root.AddComponent<WorldSafetyNet>();
         component.catchHeight = engine::JsonGet<float>(net, "height", -10.0f);
         const auto find = [&](const std::string& name) -> engine::SceneObject* {
@@ -150,7 +179,7 @@ public:
                 if (!found && o.Name() == name) found = &o;
             });
             if (!found)
-                engine::Log::Warning("Level data: safety net point \"" + name +
+                engine::Log::Warning(engine::JsonSource::Prefix() + "level data: safety net point \"" + name +
                                      "\" is not a marker of the level");
             return found;
         };
@@ -177,8 +206,8 @@ public:
                                  "\"; left as a marker");
             return;
         }
-        line->maxCharacterCountInLine = std::max(0, engine::JsonGet<int>(item, "capacity", 6));
-        line->offsetBetweenCharacters = engine::JsonGet<float>(item, "spacing", 1.5f);
+        line->maxCharacterCountInLine = engine::JsonGetInRange<int>(item, "capacity", 6, 0, kMaxLineCapacity);
+        line->offsetBetweenCharacters = engine::JsonGetInRange<float>(item, "spacing", 1.5f, 0.1f, 10.0f);
     }
 
     void Area(const engine::Json& item) {
@@ -207,12 +236,14 @@ void ForEach(const engine::Json& data, const char* key, F&& f) {
     const auto it = data.find(key);
     if (it == data.end()) return;
     if (!it->is_array()) {
-        engine::Log::Warning(std::string("Level data: \"") + key + "\" is not a list");
+        engine::Log::Warning(engine::JsonSource::Prefix() + std::string("level data: \"") + key +
+                             "\" is not a list");
         return;
     }
     for (const engine::Json& item : *it) {
         if (!item.is_object()) {
-            engine::Log::Warning(std::string("Level data: an entry of \"") + key + "\" is not an object");
+            engine::Log::Warning(engine::JsonSource::Prefix() + std::string("level data: an entry of \"") +
+                                 key + "\" is not an object");
             continue;
         }
         f(item);
@@ -251,7 +282,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             if (!place && o.Name() == placeName) place = &o;
         });
         if (!place)
-            engine::Log::Warning("Level data: place \"" + placeName + "\" is not a marker of the level");
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level data: place \"" + placeName +
+                                 "\" is not a marker of the level");
         return place;
     };
 
@@ -264,7 +296,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             templateName, &root, place->GetTransform().Position(), place->GetTransform().Rotation());
         Furniture* furniture = piece ? piece->Get<Furniture>() : nullptr;
         if (!furniture) {
-            engine::Log::Warning("Level data: \"" + templateName + "\" is not a furniture template");
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level data: \"" + templateName +
+                                 "\" is not a furniture template");
             if (piece) engine::DestroyNow(piece);
             return;
         }
@@ -282,7 +315,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             engine::Instantiate(templateName, &Group(level, "Building/Kitchen Shelves"),
                                 place->GetTransform().Position(), place->GetTransform().Rotation());
         if (!unit) {
-            engine::Log::Warning("Level data: no shelf template \"" + templateName + "\"");
+            engine::Log::Warning(engine::JsonSource::Prefix() + "level data: no shelf template \"" +
+                                 templateName + "\"");
             return;
         }
         unit->SetName(templateName + " " + std::to_string(++shelfUnits));
@@ -304,21 +338,32 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             if (point)
                 controller.customerLeavePoints.emplace_back(point);
             else
-                engine::Log::Warning("Level data: leave point " + name.dump() +
+                engine::Log::Warning(engine::JsonSource::Prefix() + "level data: leave point " + name.dump() +
                                      " is not a marker of the level");
         }
     }
     if (controller.customerLeavePoints.empty())
-        engine::Log::Warning("Level has no customer leave point", root.Name());
+        engine::Log::Warning(engine::JsonSource::Prefix() + "the level has no customer leave point",
+                             root.Name());
+    bool hasSpawn = false;
+    for (const char* spawn : PlayerSpawnPlacer::kSpawnMarkerNames)
+        root.ForEachInHierarchy([&](engine::SceneObject& o) { hasSpawn = hasSpawn || o.Name() == spawn; });
+    if (!hasSpawn)
+        engine::Log::Warning(engine::JsonSource::Prefix() + "markers: no \"" +
+                                 PlayerSpawnPlacer::kSpawnMarkerNames[0] +
+                                 "\" marker; the player starts where it was built",
+                             root.Name());
 
     BuildLaptopShop(root, data.contains("laptop") ? data["laptop"] : engine::Json());
 
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);
+    BuildCashierDesk(root);
 }
 
 void LevelBuilder::RegisterTemplates(engine::Engine& engine) {
     engine.GetTemplates().Register(kRestaurantTemplate, [](engine::SceneObject& root) {
+        const engine::JsonSource source(std::string(kRestaurantData) + ".json");
         const auto data = engine::Resources::LoadJson(kRestaurantData);
         if (!data) engine::Log::Error(std::string("Level data missing: ") + kRestaurantData, root.Name());
         Build(root, data ? *data : engine::Json());

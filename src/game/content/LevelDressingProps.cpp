@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -33,16 +31,11 @@ const Color kGreen = Color::Hex(0x4E9A4A);
 // Each prop mesh is built the first time it is asked for, then shared.
 template <class Build>
 MeshHandle Cached(const std::string& key, Build&& build) {
-    static std::mutex mutex;
-    static std::map<std::string, MeshHandle> cache;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    MeshBuilder builder;
-    build(builder);
-    const MeshHandle handle = builder.BuildHandle("Prop " + key);
-    cache.emplace(key, handle);
-    return handle;
+    return engine::MeshLibrary::FindOrAdd("Prop " + key, [&build] {
+        MeshBuilder builder;
+        build(builder);
+        return builder.Build();
+    });
 }
 
 Color Shade(const Color& c, float k) {

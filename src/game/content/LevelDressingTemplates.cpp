@@ -1,8 +1,6 @@
 #include "game/content/LevelDressingTemplates.h"
 
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "engine/animation/CharacterRig.h"
@@ -14,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/content/CharacterDressing.h"
 #include "game/content/ContentTemplates.h"
+#include "game/content/CustomerTemplates.h"
 #include "game/content/LevelDressingProps.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/ProductData.h"
@@ -29,14 +28,11 @@ using engine::SceneObject;
 using engine::Vec3;
 
 MeshHandle CachedMesh(const std::string& key, const std::function<void(MeshBuilder&)>& build) {
-    static std::mutex mutex;
-    static std::map<std::string, MeshHandle> cache;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    MeshBuilder builder;
-    build(builder);
-    return cache.emplace(key, builder.BuildHandle("Model " + key)).first->second;
+    return engine::MeshLibrary::FindOrAdd("Model " + key, [&build] {
+        MeshBuilder builder;
+        build(builder);
+        return builder.Build();
+    });
 }
 
 const Color kBun = Color::Hex(0xD9994A);
@@ -334,6 +330,7 @@ void RequestContentIcons(engine::Engine& engine, int portraits) {
                 DressCharacter(root, LookFromSeed(static_cast<unsigned>(i)));
             },
             portrait);
+    RequestCustomerPortraits(engine);
 }
 
 }  // namespace game

@@ -75,6 +75,21 @@ engine::Vec3 AimPoint(engine::SceneObject& object) {
     return bounds.IsEmpty() ? object.GetTransform().Position() : bounds.Center();
 }
 
+engine::InputEvent KeyEvent(engine::KeyCode key, bool down) {
+    engine::InputEvent e;
+    e.kind = down ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
+    e.key = key;
+    return e;
+}
+
+engine::InputEvent ButtonEvent(engine::MouseButton button, bool down) {
+    engine::InputEvent e;
+    e.kind = down ? engine::InputEvent::Kind::MouseDown : engine::InputEvent::Kind::MouseUp;
+    e.button = button;
+    return e;
+}
+
+// Driver input is injected, so that in a window it takes the path real input takes.
 CommandOutcome KeyAction(const engine::ScriptCommand& command) {
     engine::InputSystem* input = engine::Input::System();
     if (!input) return CommandOutcome::Fail("no input service");
@@ -82,13 +97,13 @@ CommandOutcome KeyAction(const engine::ScriptCommand& command) {
     if (!key) return CommandOutcome::Fail("unknown key: " + command.args.at(1));
     const std::string& mode = command.args.at(0);
     if (mode == "down") {
-        input->QueueKey(*key, true);
+        input->Inject(KeyEvent(*key, true));
     } else if (mode == "up") {
-        input->QueueKey(*key, false);
+        input->Inject(KeyEvent(*key, false));
     } else {
-        input->QueueKey(*key, true);
+        input->Inject(KeyEvent(*key, true));
         // Held for exactly one frame, released before the next.
-        return CommandOutcome::Frames(1, [input, k = *key] { input->QueueKey(k, false); });
+        return CommandOutcome::Frames(1, [input, k = *key] { input->Inject(KeyEvent(k, false)); });
     }
     return CommandOutcome::Done();
 }
@@ -98,21 +113,23 @@ CommandOutcome MouseAction(const engine::ScriptCommand& command) {
     if (!input) return CommandOutcome::Fail("no input service");
     const std::string& mode = command.args.at(0);
     if (mode == "move") {
-        const float dx = std::stof(command.args.at(1));
-        const float dy = std::stof(command.args.at(2));
+        if (command.numbers.size() != 2) return CommandOutcome::Fail("needs DX and DY");
         // Script motion is in screen pixels with y down, as a person sees it; the input keeps y up.
-        input->QueueMouseMotion({dx, -dy});
+        engine::InputEvent e;
+        e.kind = engine::InputEvent::Kind::MouseMotion;
+        e.delta = {static_cast<float>(command.numbers[0]), static_cast<float>(-command.numbers[1])};
+        input->Inject(e);
         return CommandOutcome::Done();
     }
     const engine::MouseButton button =
         command.args.at(1) == "right" ? engine::MouseButton::Right : engine::MouseButton::Left;
     if (mode == "down") {
-        input->QueueMouseButton(button, true);
+        input->Inject(ButtonEvent(button, true));
     } else if (mode == "up") {
-        input->QueueMouseButton(button, false);
+        input->Inject(ButtonEvent(button, false));
     } else {
-        input->QueueMouseButton(button, true);
-        return CommandOutcome::Frames(1, [input, button] { input->QueueMouseButton(button, false); });
+        input->Inject(ButtonEvent(button, true));
+        return CommandOutcome::Frames(1, [input, button] { input->Inject(ButtonEvent(button, false)); });
     }
     return CommandOutcome::Done();
 }
@@ -120,13 +137,15 @@ CommandOutcome MouseAction(const engine::ScriptCommand& command) {
 CommandOutcome TeleportAction(const engine::ScriptCommand& command) {
     Player* player = FindPlayer();
     if (!player) return CommandOutcome::Fail("no player in the scene");
-    const engine::Vec3 position{std::stof(command.args.at(0)), std::stof(command.args.at(1)),
-                                std::stof(command.args.at(2))};
+    if (command.numbers.size() != 3) return CommandOutcome::Fail("needs X, Y and Z");
+    const engine::Vec3 position{static_cast<float>(command.numbers[0]),
+                                static_cast<float>(command.numbers[1]),
+                                static_cast<float>(command.numbers[2])};
     PlayerSpawnPlacer::PlaceAt(player->Owner(), position);
     return CommandOutcome::Done();
 }
 
-CommandOutcome AimAction(const engine::ScriptCommand& command) {
+CommandOutcome AimNow(const engine::ScriptCommand& command) {
     Player* player = FindPlayer();
     if (!player) return CommandOutcome::Fail("no player in the scene");
     engine::Engine& engine = engine::Engine::Current();
@@ -147,6 +166,19 @@ CommandOutcome AimAction(const engine::ScriptCommand& command) {
         c->GetTransform().SetLocalRotation(engine::math::Euler(c->Pitch(), 0, 0));
     }
     return CommandOutcome::Done();
+}
+
+CommandOutcome AimAction(const engine::ScriptCommand& command) {
+    // Input written before the aim (a mouse move) still waits for the next frame; it turns the view
+    // first, then the aim is taken, so each command holds in the order written.
+    engine::InputSystem* input = engine::Input::System();
+    if (!input || !input->HasPendingEvents()) return AimNow(command);
+    return CommandOutcome::Frames(1, [command] {
+        const CommandOutcome outcome = AimNow(command);
+        engine::Automation* automation = engine::Engine::Current().Service<engine::Automation>();
+        if (outcome.kind == CommandOutcome::Kind::Failed && automation)
+            automation->ReportFailure(command, outcome.message);
+    });
 }
 
 CommandOutcome ScreenshotAction(const engine::ScriptCommand& command) {

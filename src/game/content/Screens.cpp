@@ -240,17 +240,24 @@ void Decorate(SceneObject& background) {
     for (Image* i : {&a, &b, &c}) i->raycastTarget = false;
 }
 
-UIMainMenu& BuildMainMenu(SceneObject& canvas) {
-    SceneObject& screen = kit::Panel(canvas, "Main Menu", UIPanel::Kind::Screen, false, true);
-    UIMainMenu& menu = screen.AddComponent<UIMainMenu>();
+// The brand's full-screen look shared by the loading screen and the main menu: the coloured
+// background with its bubbles, the burger logo and the game's name.
+void BrandedBackdrop(SceneObject& screen, Vec2 logoPosition, float logoSize, float titleSize,
+                     Vec2 titlePosition, Vec2 titleBox) {
     Image& bg = kit::Box(screen, "Background", Palette::Brand, 0);
     Decorate(bg.Owner());
     Image& burger = kit::Box(screen, "Logo Burger", Color::White(), 0);
     burger.sprite = kit::BurgerSprite();
     burger.preserveAspect = true;
     burger.raycastTarget = false;
-    kit::Place(burger.Owner(), {0.5f, 0.5f}, {0, 250}, {250, 250});
-    Headline(screen, "Title", "Fry Day", 150, {0, 40}, {1200, 180});
+    kit::Place(burger.Owner(), {0.5f, 0.5f}, logoPosition, {logoSize, logoSize});
+    Headline(screen, "Title", "Fry Day", titleSize, titlePosition, titleBox);
+}
+
+UIMainMenu& BuildMainMenu(SceneObject& canvas) {
+    SceneObject& screen = kit::Panel(canvas, "Main Menu", UIPanel::Kind::Screen, false, true);
+    UIMainMenu& menu = screen.AddComponent<UIMainMenu>();
+    BrandedBackdrop(screen, {0, 250}, 250, 150, {0, 40}, {1200, 180});
     Text& subtitle = kit::Label(screen, "Subtitle", "Run the tastiest little diner in town", Type::Heading,
                                 Color(1, 1, 1, 0.92f), TextAnchor::MiddleCenter);
     kit::Place(subtitle.Owner(), {0.5f, 0.5f}, {0, -80}, {1200, 60});
@@ -527,14 +534,7 @@ void BuildLoadingScreen(engine::Scene& scene) {
     SceneObject& canvas = kit::MakeCanvas(scene, "Loading Canvas", 0);
     SceneObject& screen = kit::Panel(canvas, "Loading Screen", UIPanel::Kind::Screen, true, false);
     UILoading& loading = screen.AddComponent<UILoading>();
-    Image& bg = kit::Box(screen, "Background", Palette::Brand, 0);
-    Decorate(bg.Owner());
-    Image& burger = kit::Box(screen, "Logo Burger", Color::White(), 0);
-    burger.sprite = kit::BurgerSprite();
-    burger.preserveAspect = true;
-    burger.raycastTarget = false;
-    kit::Place(burger.Owner(), {0.5f, 0.5f}, {0, 200}, {220, 220});
-    Headline(screen, "Title", "Fry Day", 130, {0, 10}, {1200, 160});
+    BrandedBackdrop(screen, {0, 200}, 220, 130, {0, 10}, {1200, 160});
     Image& track = kit::Box(screen, "Loading Bar", Palette::BarTrack, -1);
     kit::Place(track.Owner(), {0.5f, 0.5f}, {0, -150}, {760, 40});
     track.raycastTarget = false;

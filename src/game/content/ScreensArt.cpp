@@ -25,14 +25,31 @@ Color Over(const Color& dst, const Color& src, float coverage) {
 
 void Painter::Layer(const std::function<float(Vec2)>& distance, const Color& color) {
     const float px = 1.0f / _size;
-    for (int y = 0; y < _size; ++y) {
-        for (int x = 0; x < _size; ++x) {
-            // Rows from the top, shapes with y up.
-            const Vec2 p((x + 0.5f) * px, 1.0f - (y + 0.5f) * px);
-            const float d = distance(p) / px;
-            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-            Color& c = _pixels[std::size_t(y) * _size + x];
-            c = Over(c, color, coverage);
+    for (int ty = 0; ty < _size; ty += kTile) {
+        const int yEnd = std::min(ty + kTile, _size);
+        for (int tx = 0; tx < _size; tx += kTile) {
+            const int xEnd = std::min(tx + kTile, _size);
+            // One sample at the tile's centre bounds the whole tile: a shape's distance changes by
+            // at most kSlope pixels a pixel, so a tile far outside stays clear and one deep inside is
+            // fully covered, exactly as sampling each pixel would find.
+            const Vec2 centre((tx + xEnd) * 0.5f * px, 1.0f - (ty + yEnd) * 0.5f * px);
+            const float reach = kSlope * std::hypot((xEnd - tx - 1) * 0.5f, (yEnd - ty - 1) * 0.5f);
+            const float dc = distance(centre) / px;
+            if (dc - reach >= 0.5f) continue;
+            const bool inside = dc + reach <= -0.5f;
+            for (int y = ty; y < yEnd; ++y) {
+                for (int x = tx; x < xEnd; ++x) {
+                    Color& c = _pixels[std::size_t(y) * _size + x];
+                    if (inside) {
+                        c = Over(c, color, 1.0f);
+                        continue;
+                    }
+                    // Rows from the top, shapes with y up.
+                    const Vec2 p((x + 0.5f) * px, 1.0f - (y + 0.5f) * px);
+                    const float d = distance(p) / px;
+                    c = Over(c, color, std::clamp(0.5f - d, 0.0f, 1.0f));
+                }
+            }
         }
     }
 }

@@ -11,7 +11,7 @@ namespace game::art {
 class Painter {
 public:
     explicit Painter(int size);
-    // d(p) < 0 inside; the edge is one pixel soft.
+    // d(p) < 0 inside; the edge is one pixel soft. Pixels far from the edge are not sampled one by one.
     void Layer(const std::function<float(engine::Vec2)>& distance, const engine::Color& color);
     // The same shape grown by `width` in `color` first: an outline under the shape.
     void Outlined(const std::function<float(engine::Vec2)>& distance, const engine::Color& color,
@@ -22,6 +22,10 @@ public:
     int Size() const { return _size; }
 
 private:
+    static constexpr int kTile = 8;
+    // How fast any of our shapes' distances may change against the true distance; the wavy and
+    // elliptic ones stay under 2.
+    static constexpr float kSlope = 3.0f;
     int _size;
     std::vector<engine::Color> _pixels;
 };

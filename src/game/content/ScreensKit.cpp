@@ -41,9 +41,13 @@ Sprite CachedPicture(const std::string& name, int size, const std::function<void
     const std::string key = "ui/" + name;
     engine::TextureHandle texture = engine::TextureLibrary::Find(key);
     if (!texture) {
-        art::Painter painter(size);
-        paint(painter);
-        texture = engine::TextureLibrary::Add(painter.Texture(), key);
+        texture = engine::TextureLibrary::AddPainted(
+            [size, paint] {
+                art::Painter painter(size);
+                paint(painter);
+                return painter.Texture();
+            },
+            key);
     }
     Sprite s;
     s.name = name;

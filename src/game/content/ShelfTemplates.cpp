@@ -1,8 +1,6 @@
 #include "game/content/ShelfTemplates.h"
 
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -38,14 +36,11 @@ constexpr Vec2 kBoardArea{1.44f, 0.4f};
 constexpr int kIgnoreRaycastLayer = 2;
 
 MeshHandle Cached(const std::string& key, const std::function<void(MeshBuilder&)>& build) {
-    static std::mutex mutex;
-    static std::map<std::string, MeshHandle> cache;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    MeshBuilder builder;
-    build(builder);
-    return cache.emplace(key, builder.BuildHandle("Shelf " + key)).first->second;
+    return engine::MeshLibrary::FindOrAdd("Shelf " + key, [&build] {
+        MeshBuilder builder;
+        build(builder);
+        return builder.Build();
+    });
 }
 
 // A painted mat over the stocking area with a faint line between rows of the common product depth, so

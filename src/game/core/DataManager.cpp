@@ -1,13 +1,17 @@
 #include "game/core/DataManager.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/SettingsKeys.h"
 
 namespace game {
 
 bool DataManager::GetFlag(const std::string& key, bool defaultValue) {
-    return engine::Prefs().GetInt(key, defaultValue ? 1 : 0) == 1;
+    return engine::ReadFlagPreference(engine::Prefs(), key, defaultValue);
 }
 
 void DataManager::SetFlag(const std::string& key, bool value) {
@@ -52,22 +56,38 @@ void DataManager::SetIsTutorialCompleted(bool value) {
 }
 
 int DataManager::CurrentLevelIndex() {
-    return engine::Prefs().GetInt(PlayerPrefKeys::CurrentLevelIndexKey, 0);
+    return engine::ReadIntPreference(engine::Prefs(), PlayerPrefKeys::CurrentLevelIndexKey, 0, 0,
+                                     kMaxLevelIndex);
 }
 void DataManager::SetCurrentLevelIndex(int value) {
     engine::Prefs().SetInt(PlayerPrefKeys::CurrentLevelIndexKey, value);
 }
 
 float DataManager::Currency() {
-    return engine::Prefs().GetFloat(PlayerPrefKeys::CurrencyKey, kDefaultCurrency);
+    return engine::ReadFloatPreference(engine::Prefs(), PlayerPrefKeys::CurrencyKey, kDefaultCurrency, 0.0f,
+                                       kMaxCurrency);
 }
+namespace {
+
+// A sum gone wrong must not be saved: NaN money would stay for good.
+bool Finite(const std::string& key, float value) {
+    if (std::isfinite(value)) return true;
+    engine::Log::Error("Refused to save " + key + " as a value that is not a finite number; it keeps " +
+                       "its saved value");
+    return false;
+}
+
+}  // namespace
+
 void DataManager::SetCurrency(float value) {
+    if (!Finite(PlayerPrefKeys::CurrencyKey, value)) return;
     engine::Prefs().SetFloat(PlayerPrefKeys::CurrencyKey, value);
     OnCurrencyUpdated.Raise(value);
 }
 
 int DataManager::EnergyCurrency() {
-    return engine::Prefs().GetInt(PlayerPrefKeys::EnergyCurrencyKey, 0);
+    return engine::ReadIntPreference(engine::Prefs(), PlayerPrefKeys::EnergyCurrencyKey, 0, 0,
+                                     kMaxEnergyCurrency);
 }
 void DataManager::SetEnergyCurrency(int value) {
     engine::Prefs().SetInt(PlayerPrefKeys::EnergyCurrencyKey, value);
@@ -75,9 +95,11 @@ void DataManager::SetEnergyCurrency(int value) {
 }
 
 float DataManager::CurrentLevelExp() {
-    return engine::Prefs().GetFloat(PlayerPrefKeys::LevelExpKey, 0.0f);
+    return engine::ReadFloatPreference(engine::Prefs(), PlayerPrefKeys::LevelExpKey, 0.0f, 0.0f,
+                                       kMaxLevelExp);
 }
 void DataManager::SetCurrentLevelExp(float value) {
+    if (!Finite(PlayerPrefKeys::LevelExpKey, value)) return;
     engine::Prefs().SetFloat(PlayerPrefKeys::LevelExpKey, value);
     OnCurrentLevelExpUpdated.Raise(value);
 }

@@ -32,6 +32,14 @@ public:
 
     static constexpr float kDefaultCurrency = 10000.0f;
 
+    // The ranges a saved value may take. A stored value beyond its range is read clamped into it, a
+    // non-finite one as 0, with a warning naming the key (engine/persistence/PreferenceReads.h has the
+    // whole rule). Far above anything play reaches, low enough for every display and sum to stay exact.
+    static constexpr float kMaxCurrency = 1e9f;
+    static constexpr int kMaxEnergyCurrency = 1'000'000'000;
+    static constexpr float kMaxLevelExp = 1e9f;
+    static constexpr int kMaxLevelIndex = 9999;
+
     static bool Vibration();
     static void SetVibration(bool value);
     static bool Sound();

@@ -16,6 +16,7 @@ class LevelManager;
 class CameraManager;
 class ObjectPoolingManager;
 class LevelExpManager;
+class CustomersManager;
 class VirtualCamera;
 
 enum class GameState : std::int32_t { Loading = 0, Ready = 1, Gameplay = 2, Complete = 3, Fail = 4 };
@@ -40,6 +41,7 @@ public:
 
     // Scene configuration.
     engine::Ref<VirtualCamera> additionalVirtualCamera;
+    engine::Ref<CustomersManager> customersManager;
     bool isMobile = true;                                           // touch scheme; false: keyboard and mouse
     std::vector<engine::Ref<engine::Component>> desktopBehaviours;  // enabled only when !isMobile
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/FurnitureData.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
@@ -11,6 +12,8 @@
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/ServiceLine.h"
+#include "game/restaurant/ServiceSpot.h"
+#include "game/restaurant/Table.h"
 
 namespace game {
 
@@ -23,10 +26,12 @@ LevelController* LevelController::Initialize() {
     _initialized = true;
     const engine::SceneObject& root = Owner();
 
-    // Lines, in hierarchy order. The spot, table and banner lists fill from the components of those
-    // kinds, which the level does not carry yet.
+    // In hierarchy order. The cooking spot and banner lists fill from the components of those kinds,
+    // which the level does not carry yet.
     Collect(root, _cashierLines);
     Collect(root, _serviceLines);
+    Collect(root, _serviceSpots);
+    Collect(root, _tables);
     Collect(root, _productsShelves);
     // The level's own shelves take the low numbers, before any added furniture's.
     for (std::size_t i = 0; i < _productsShelves.size(); ++i)
@@ -34,6 +39,10 @@ LevelController* LevelController::Initialize() {
 
     // The level's own pieces are never written to the furniture save.
     _initialFurniture = furniture;
+
+    // Their waiting orders bring their customers back, who need the lines collected above.
+    for (const auto& ref : _serviceSpots)
+        if (ServiceSpot* spot = ref.Get()) spot->Initialize();
     return this;
 }
 
@@ -50,7 +59,8 @@ bool LevelController::IsInitialFurniture(const Furniture* piece) const {
 }
 
 void LevelController::LoadFurniture() {
-    const std::string text = engine::Prefs().GetString(FurnitureSaveKey(), "");
+    const std::string text =
+        engine::ReadTextPreference(engine::Prefs(), FurnitureSaveKey(), "", engine::kMaxPreferenceTextBytes);
     if (auto save = ParseFurnitureSave(text, FurnitureSaveKey())) {
         GlobalScriptableObjectsManager* catalogue = GlobalScriptableObjectsManager::Instance();
         for (const std::string& furnitureId : save->FurnitureIDs) {

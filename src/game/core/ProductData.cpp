@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/products/ProductsPack.h"
@@ -40,7 +41,8 @@ float ProductData::PackPrice() const {
 }
 
 float ProductData::SavedSellPriceMultiplier() const {
-    return engine::Prefs().GetFloat(SavedSellPriceMultiplierKey(), SellPriceMultiplier);
+    return engine::ReadFloatPreference(engine::Prefs(), SavedSellPriceMultiplierKey(), SellPriceMultiplier,
+                                       kMinSellPriceMultiplier, kMaxSellPriceMultiplier);
 }
 
 void ProductData::SetSavedSellPriceMultiplier(float value) const {

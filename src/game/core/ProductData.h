@@ -28,6 +28,10 @@ public:
     std::vector<CustomerOrderData*> AnyRequirementOrderDatas;
     float BuyPrice = 0.0f;
     float SellPriceMultiplier = 1.0f;
+    // The range a saved price factor is read within (a damaged store cannot give products away or
+    // price them beyond any till).
+    static constexpr float kMinSellPriceMultiplier = 0.01f;
+    static constexpr float kMaxSellPriceMultiplier = 100.0f;
     std::string DisplayName;
     std::string DisplayIcon;
     std::string PackPrefab;  // template of a ProductsPack

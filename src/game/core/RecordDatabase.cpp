@@ -11,6 +11,15 @@ namespace {
 
 using engine::Json;
 using engine::JsonGet;
+using engine::JsonGetInRange;
+
+// The ranges authored values may take; a value outside is refused with its file, field and range, and
+// the record keeps its default. Wide enough for any tuning, narrow enough that no sum or timer breaks.
+constexpr float kMaxPrice = 1e7f;
+constexpr float kMaxDurationSeconds = 3600.0f;
+constexpr float kMaxExpGain = 1e6f;
+constexpr int kMaxRequirementLevel = 9999;
+constexpr int kMaxNotificationMinutes = 60 * 24 * 365;
 
 std::vector<std::string> ReadIdList(const Json& json, std::string_view key, std::string_view owner) {
     std::vector<std::string> ids;
@@ -48,11 +57,20 @@ void WarnDuplicates(const std::vector<T*>& list, const char* kind) {
             }
 }
 
+// A template name that nothing registered builds nothing later, far from the file that named it.
+void CheckTemplate(const std::string& name, const char* field) {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (name.empty() || !engine || engine->GetTemplates().Names().empty()) return;
+    if (!engine->GetTemplates().Has(name))
+        engine::Log::Warning(engine::JsonSource::Prefix() + "\"" + field + "\" names no template: \"" + name +
+                             "\"");
+}
+
 // The file stem stands in for a missing ID, so a record is never unreachable.
 std::string IdOf(const Json& json, const std::string& stem, const char* folder) {
     std::string id = JsonGet<std::string>(json, "ID", "");
     if (id.empty()) {
-        engine::Log::Warning(std::string(folder) + "/" + stem + " has no ID; the file name is used");
+        engine::Log::Warning(std::string(folder) + "/" + stem + ".json has no ID; the file name is used");
         id = stem;
     }
     return id;
@@ -104,32 +122,38 @@ void RecordDatabase::ReadProduct(const Json& json, ProductData& out) {
         }
     }
     out.Prefab = JsonGet<std::string>(json, "Prefab", out.Prefab);
-    out.BuyPrice = JsonGet<float>(json, "BuyPrice", out.BuyPrice);
-    out.SetBaseSellPrice(JsonGet<float>(json, "sellPrice", out.BaseSellPrice()));
-    out.SellPriceMultiplier = JsonGet<float>(json, "SellPriceMultiplier", out.SellPriceMultiplier);
+    out.BuyPrice = JsonGetInRange<float>(json, "BuyPrice", out.BuyPrice, 0.0f, kMaxPrice);
+    out.SetBaseSellPrice(JsonGetInRange<float>(json, "sellPrice", out.BaseSellPrice(), 0.0f, kMaxPrice));
+    out.SellPriceMultiplier =
+        JsonGetInRange<float>(json, "SellPriceMultiplier", out.SellPriceMultiplier,
+                              ProductData::kMinSellPriceMultiplier, ProductData::kMaxSellPriceMultiplier);
     out.DisplayName = JsonGet<std::string>(json, "DisplayName", out.DisplayName);
     out.DisplayIcon = JsonGet<std::string>(json, "DisplayIcon", out.DisplayIcon);
     out.PackPrefab = JsonGet<std::string>(json, "PackPrefab", out.PackPrefab);
 }
 
 void RecordDatabase::ReadOrder(const Json& json, CustomerOrderData& out) {
-    out.CookingDuration = JsonGet<float>(json, "CookingDuration", out.CookingDuration);
-    out.EatingDuration = JsonGet<float>(json, "EatingDuration", out.EatingDuration);
+    out.CookingDuration =
+        JsonGetInRange<float>(json, "CookingDuration", out.CookingDuration, 0.0f, kMaxDurationSeconds);
+    out.EatingDuration =
+        JsonGetInRange<float>(json, "EatingDuration", out.EatingDuration, 0.0f, kMaxDurationSeconds);
     out.ServicePrefab = JsonGet<std::string>(json, "ServicePrefab", out.ServicePrefab);
-    out.LevelExpGain = JsonGet<float>(json, "LevelExpGain", out.LevelExpGain);
+    out.LevelExpGain = JsonGetInRange<float>(json, "LevelExpGain", out.LevelExpGain, 0.0f, kMaxExpGain);
     out.MenuBannerTexture = JsonGet<std::string>(json, "MenuBannerTexture", out.MenuBannerTexture);
     out.SetIsUnlockedAsDefault(JsonGet<bool>(json, "isUnlockedAsDefault", out.IsUnlockedAsDefault()));
     out.ID = JsonGet<std::string>(json, "ID", out.ID);
     out.UnlockDisplayName = JsonGet<std::string>(json, "UnlockDisplayName", out.UnlockDisplayName);
-    out.UnlockPrice = JsonGet<float>(json, "UnlockPrice", out.UnlockPrice);
-    out.RequirementLevel = JsonGet<int>(json, "RequirementLevel", out.RequirementLevel);
+    out.UnlockPrice = JsonGetInRange<float>(json, "UnlockPrice", out.UnlockPrice, 0.0f, kMaxPrice);
+    out.RequirementLevel =
+        JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
 }
 
 void RecordDatabase::ReadFurniture(const Json& json, FurnitureData& out) {
     out.ID = JsonGet<std::string>(json, "ID", out.ID);
     out.Prefab = JsonGet<std::string>(json, "Prefab", out.Prefab);
-    out.BuyPrice = JsonGet<float>(json, "BuyPrice", out.BuyPrice);
-    out.RequirementLevel = JsonGet<int>(json, "RequirementLevel", out.RequirementLevel);
+    out.BuyPrice = JsonGetInRange<float>(json, "BuyPrice", out.BuyPrice, 0.0f, kMaxPrice);
+    out.RequirementLevel =
+        JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
     out.DisplayName = JsonGet<std::string>(json, "DisplayName", out.DisplayName);
     out.DisplayIcon = JsonGet<std::string>(json, "DisplayIcon", out.DisplayIcon);
     out.DisplayDescription = JsonGet<std::string>(json, "DisplayDescription", out.DisplayDescription);
@@ -138,15 +162,16 @@ void RecordDatabase::ReadFurniture(const Json& json, FurnitureData& out) {
 
 void RecordDatabase::ReadExpand(const Json& json, ExpandData& out) {
     out.ID = JsonGet<std::string>(json, "ID", out.ID);
-    out.RequirementLevel = JsonGet<int>(json, "RequirementLevel", out.RequirementLevel);
+    out.RequirementLevel =
+        JsonGetInRange<int>(json, "RequirementLevel", out.RequirementLevel, 0, kMaxRequirementLevel);
     out.UnlockDisplayName = JsonGet<std::string>(json, "UnlockDisplayName", out.UnlockDisplayName);
     out.UnlockDescription = JsonGet<std::string>(json, "UnlockDescription", out.UnlockDescription);
-    out.UnlockPrice = JsonGet<float>(json, "UnlockPrice", out.UnlockPrice);
+    out.UnlockPrice = JsonGetInRange<float>(json, "UnlockPrice", out.UnlockPrice, 0.0f, kMaxPrice);
 }
 
 void RecordDatabase::ReadSettings(const Json& json, GameSettingsData& out) {
     out.ignoreUITouches = JsonGet<bool>(json, "ignoreUITouches", out.ignoreUITouches);
-    out.turnSensitivity = JsonGet<float>(json, "turnSensitivity", out.turnSensitivity);
+    out.turnSensitivity = JsonGetInRange<float>(json, "turnSensitivity", out.turnSensitivity, 0.001f, 10.0f);
     out.skipReadyState = JsonGet<bool>(json, "skipReadyState", out.skipReadyState);
     out.initialInterstitialDuration =
         JsonGet<int>(json, "initialInterstitialDuration", out.initialInterstitialDuration);
@@ -157,17 +182,18 @@ void RecordDatabase::ReadNotifications(const Json& json, NotificationsData& out)
     out.notifications.clear();
     const Json list = JsonGet<Json>(json, "notifications", Json::array());
     if (!list.is_array()) {
-        engine::Log::Warning("Notifications: notifications should be a list");
+        engine::Log::Warning(engine::JsonSource::Prefix() + "\"notifications\" should be a list");
         return;
     }
     for (const Json& entry : list) {
         if (!entry.is_object()) {
-            engine::Log::Warning("Notifications: an entry is not an object and is skipped");
+            engine::Log::Warning(engine::JsonSource::Prefix() +
+                                 "an entry of \"notifications\" is not an object and is skipped");
             continue;
         }
-        out.notifications.emplace_back(JsonGet<std::string>(entry, "title", ""),
-                                       JsonGet<std::string>(entry, "description", ""),
-                                       JsonGet<int>(entry, "deliveryTimeInMinutes", 0));
+        out.notifications.emplace_back(
+            JsonGet<std::string>(entry, "title", ""), JsonGet<std::string>(entry, "description", ""),
+            JsonGetInRange<int>(entry, "deliveryTimeInMinutes", 0, 0, kMaxNotificationMinutes));
     }
 }
 
@@ -177,30 +203,39 @@ void RecordDatabase::EnsureLoaded() {
     const auto start = std::chrono::steady_clock::now();
 
     for (auto& [stem, json] : engine::Resources::LoadAllJson(ProductFolder)) {
+        const engine::JsonSource source(std::string(ProductFolder) + "/" + stem + ".json");
         auto record = std::make_unique<ProductData>();
         ReadProduct(json, *record);
         record->ID = IdOf(json, stem, ProductFolder);
+        CheckTemplate(record->Prefab, "Prefab");
+        CheckTemplate(record->PackPrefab, "PackPrefab");
         _productMenuIds.push_back(ReadIdList(json, "AnyRequirementOrderDatas", record->ID));
         _products.push_back(record.get());
         _productStore.push_back(std::move(record));
     }
     for (auto& [stem, json] : engine::Resources::LoadAllJson(OrderFolder)) {
+        const engine::JsonSource source(std::string(OrderFolder) + "/" + stem + ".json");
         auto record = std::make_unique<CustomerOrderData>();
         ReadOrder(json, *record);
         record->ID = IdOf(json, stem, OrderFolder);
+        CheckTemplate(record->ServicePrefab, "ServicePrefab");
         _orderProductIds.push_back(ReadIdList(json, "ProductDatas", record->ID));
         _orders.push_back(record.get());
         _orderStore.push_back(std::move(record));
     }
     for (auto& [stem, json] : engine::Resources::LoadAllJson(FurnitureFolder)) {
+        const engine::JsonSource source(std::string(FurnitureFolder) + "/" + stem + ".json");
         auto record = std::make_unique<FurnitureData>();
         ReadFurniture(json, *record);
         record->ID = IdOf(json, stem, FurnitureFolder);
+        CheckTemplate(record->Prefab, "Prefab");
+        CheckTemplate(record->PackPrefab, "PackPrefab");
         _furnitureExpandIds.push_back(JsonGet<std::string>(json, "RequirementExpandData", ""));
         _furniture.push_back(record.get());
         _furnitureStore.push_back(std::move(record));
     }
     for (auto& [stem, json] : engine::Resources::LoadAllJson(ExpandFolder)) {
+        const engine::JsonSource source(std::string(ExpandFolder) + "/" + stem + ".json");
         auto record = std::make_unique<ExpandData>();
         ReadExpand(json, *record);
         record->ID = IdOf(json, stem, ExpandFolder);
@@ -247,7 +282,17 @@ void RecordDatabase::Link() {
         if (expand == _expands[i]) {
             engine::Log::Warning("Expansion " + id + " cannot require itself");
         } else if (expand) {
-            _expands[i]->RequirementExpandData = expand;
+            // Expansions that require each other could never be unlocked: the link closing a loop is
+            // dropped.
+            bool loops = false;
+            for (const ExpandData* step = expand; step && !loops; step = step->RequirementExpandData)
+                loops = step == _expands[i];
+            if (loops)
+                engine::Log::Warning("Expansion " + _expands[i]->ID + " requires " + id +
+                                     ", which requires " + _expands[i]->ID +
+                                     " in turn; that requirement is dropped");
+            else
+                _expands[i]->RequirementExpandData = expand;
         } else {
             engine::Log::Warning("Expansion " + _expands[i]->ID + " names an unknown expansion " + id);
         }
@@ -257,6 +302,7 @@ void RecordDatabase::Link() {
 GameSettingsData& RecordDatabase::Settings() {
     if (!_settings) {
         _settings = std::make_unique<GameSettingsData>();
+        const engine::JsonSource source(std::string(GameSettingsData::ResourcePath) + ".json");
         if (auto json = engine::Resources::LoadJson(GameSettingsData::ResourcePath))
             ReadSettings(*json, *_settings);
         else
@@ -269,6 +315,7 @@ GameSettingsData& RecordDatabase::Settings() {
 const NotificationsData& RecordDatabase::Notifications() {
     if (!_notifications) {
         _notifications = std::make_unique<NotificationsData>();
+        const engine::JsonSource source(std::string(NotificationsData::ResourcePath) + ".json");
         if (auto json = engine::Resources::LoadJson(NotificationsData::ResourcePath))
             ReadNotifications(*json, *_notifications);
         else

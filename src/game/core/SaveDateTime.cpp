@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 
 namespace game::SaveDateTime {
@@ -90,11 +91,11 @@ std::optional<engine::WallClock::TimePoint> Parse(std::string_view text) {
 engine::WallClock::TimePoint Read(const std::string& key, engine::WallClock::TimePoint fallback) {
     engine::PreferenceStore& prefs = engine::Prefs();
     if (!prefs.HasKey(key)) return fallback;
-    const std::string text = prefs.GetString(key, "");
+    const std::string text = engine::ReadTextPreference(prefs, key, "", 64);
     if (text.empty()) return fallback;
     if (auto parsed = Parse(text)) return *parsed;
-    engine::Log::Warning("The saved date and time \"" + text + "\" under " + key +
-                         " cannot be read; it is ignored");
+    engine::WarnPreferenceOnce(
+        key, "holds a date and time that cannot be read (\"" + text.substr(0, 40) + "\"); it is ignored");
     return fallback;
 }
 

@@ -1,5 +1,7 @@
 #include "game/core/SaveRecords.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "game/core/FurnitureData.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
@@ -11,6 +13,20 @@ namespace game {
 namespace {
 
 using engine::Json;
+
+// More entries than any restaurant holds: a longer list is damaged or hostile, and loading it all
+// would stall the start (each entry can build a scene object).
+constexpr std::size_t kMaxSavedListEntries = 10'000;
+// Saved positions lie within the level; the level's own bounds are far smaller.
+constexpr float kMaxSavedCoordinate = 1000.0f;
+
+// Whether another entry of `key` may be read; warns once when the list is cut.
+bool RoomFor(std::size_t count, std::string_view key, std::string_view what) {
+    if (count < kMaxSavedListEntries) return true;
+    engine::Log::Warning(std::string(what) + ": " + std::string(key) + " holds more than " +
+                         std::to_string(kMaxSavedListEntries) + " entries; the rest are skipped");
+    return false;
+}
 
 engine::Json StringList(const std::vector<std::string>& list) {
     Json array = Json::array();
@@ -40,6 +56,7 @@ std::vector<std::string> ReadStrings(const Json& object, std::string_view key, s
         return out;
     }
     for (const Json& entry : *it) {
+        if (!RoomFor(out.size(), key, what)) break;
         if (entry.is_string())
             out.push_back(entry.get<std::string>());
         else
@@ -85,6 +102,7 @@ std::vector<Record*> ReadReferences(const Json& object, std::string_view key, st
         return out;
     }
     for (const Json& entry : *it) {
+        if (!RoomFor(out.size(), key, what)) break;
         const auto id = ReferenceId(entry);
         if (!id) {
             engine::Log::Warning(std::string(what) + ": an entry of " + std::string(key) +
@@ -222,6 +240,7 @@ std::optional<OrdersSave> ParseOrdersSave(std::string_view text, std::string_vie
         return save;
     }
     for (const Json& entry : *it) {
+        if (!RoomFor(save.Orders.size(), "Orders", what)) break;
         if (!entry.is_object()) {
             engine::Log::Warning(std::string(what) + ": an order is not an object and is skipped");
             continue;
@@ -263,6 +282,13 @@ std::optional<engine::Vec3> ParseVector(std::string_view text, std::string_view 
         const auto it = json->find(axis);
         if (it == json->end() || !it->is_number()) {
             engine::Log::Warning(std::string(what) + " is not a position; it is read as empty");
+            return std::nullopt;
+        }
+        const double value = it->get<double>();
+        if (!std::isfinite(value) || std::abs(value) > kMaxSavedCoordinate) {
+            engine::Log::Warning(std::string(what) + " is not a position within " +
+                                 std::to_string(static_cast<int>(kMaxSavedCoordinate)) +
+                                 " units of the level's origin; it is read as empty");
             return std::nullopt;
         }
     }

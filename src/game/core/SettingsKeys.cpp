@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 
 namespace game {
@@ -13,9 +14,7 @@ namespace {
 float ReadClamped(const std::string& key, float fallback, float lo, float hi) {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine) return fallback;
-    const float v = engine::Prefs(*engine).GetFloat(key, fallback);
-    if (!std::isfinite(v)) return fallback;
-    return std::clamp(v, lo, hi);
+    return engine::ReadFloatPreference(engine::Prefs(*engine), key, fallback, lo, hi);
 }
 
 void WriteClamped(const std::string& key, float value, float fallback, float lo, float hi) {
@@ -54,7 +53,8 @@ float SettingsKeys::FieldOfView() {
 
 bool SettingsKeys::Fullscreen() {
     engine::Engine* engine = engine::Engine::TryCurrent();
-    return engine && engine::Prefs(*engine).GetInt(FullscreenKey, kDefaultFullscreen) == 1;
+    return engine &&
+           engine::ReadFlagPreference(engine::Prefs(*engine), FullscreenKey, kDefaultFullscreen == 1);
 }
 
 bool SettingsKeys::MusicOn() {

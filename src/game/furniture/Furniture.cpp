@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/SaveRecords.h"
 #include "game/core/SavedKeys.h"
@@ -25,7 +26,8 @@ void Furniture::Initialize(const std::string& id) {
 
 engine::Vec3 Furniture::SavedPosition() const {
     const engine::Vec3 current = GetTransform().Position();
-    const std::string text = engine::Prefs().GetString(SavedPositionKey(), "");
+    const std::string text =
+        engine::ReadTextPreference(engine::Prefs(), SavedPositionKey(), "", engine::kMaxPreferenceTextBytes);
     if (auto saved = ParseVector(text, SavedPositionKey())) return *saved;
     return current;
 }
@@ -35,7 +37,9 @@ void Furniture::SaveCurrentPosition() const {
 }
 
 float Furniture::SavedRotationValue() const {
-    return engine::Prefs().GetFloat(SavedRotationValueKey(), currentRotationValue);
+    // Degrees about one axis: a turn or two either way is all placement ever stores.
+    return engine::ReadFloatPreference(engine::Prefs(), SavedRotationValueKey(), currentRotationValue,
+                                       -720.0f, 720.0f);
 }
 
 void Furniture::SetSavedRotationValue(float value) const {

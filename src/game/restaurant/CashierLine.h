@@ -14,6 +14,10 @@ public:
     // no-more-customer notice. Set by the cashier when it is built; without it both are skipped.
     std::function<bool()> isPlayerInCashierMode;
     std::function<void(bool)> changeStatusOfNoMoreCustomerInfoObject;
+    // The cashier's SetCurrentCustomer, for the customer that reached the front; and the release of a
+    // customer that is sent away while it may be the current one. Skipped while unset.
+    std::function<void(Character&)> handToCashier;
+    std::function<void(Character&)> releaseFromCashier;
 
     void ACharacterAssignedToLine(Character& character) override;
     void ACharacterLeavedFromLine(Character& character) override;

@@ -1,17 +1,25 @@
 // Decoding clips and the clips the game ships.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 using namespace engine;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -100,6 +108,9 @@ TEST(WavDecoderTest, RefusesWhatItCannotRead) {
         {"ADPCM", Wav(2, 1, 22050, 4, {1, 2, 3, 4})},
         {"no channels", Wav(1, 0, 22050, 16, {1, 2})},
         {"absurd rate", Wav(1, 1, 10, 16, {1, 2})},
+        {"empty data chunk", Wav(1, 1, 22050, 16, {})},
+        {"less than one frame of data", Wav(1, 2, 22050, 16, {1, 2})},
+        {"empty data chunk claiming 4 GB", Wav(1, 1, 22050, 16, {}, 0xFFFFFFFF)},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
@@ -107,6 +118,52 @@ TEST(WavDecoderTest, RefusesWhatItCannotRead) {
         EXPECT_FALSE(result.clip);
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+TEST(WavDecoderTest, ADataChunkLongerThanTheFileIsReadShortWithAWarning) {
+    const auto result = DecodeWav(Wav(1, 1, 22050, 16, {1, 0, 2, 0}, 0x7FFFFFFF), "cut");
+    ASSERT_TRUE(result.clip) << result.error;
+    EXPECT_EQ(result.clip->samples, (std::vector<std::int16_t>{1, 2}));
+    EXPECT_EQ(result.warning,
+              "the data chunk claims 2147483647 bytes but the file holds 4; the clip is cut short");
+    EXPECT_TRUE(DecodeWav(Wav(1, 1, 22050, 16, {1, 0}), "whole").warning.empty());
+}
+
+// Clip paths that are not plain files: a pipe must not hang the boot, a folder or a giant must not
+// break anything; each is skipped with a line naming the file.
+TEST(AudioClipTest, PathsThatAreNotPlainFilesAreSkippedWithALineNamingThem) {
+    const fs::path root = fs::temp_directory_path() / ("fryday-clips-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "audio" / "folder.wav");
+    ASSERT_EQ(mkfifo((root / "audio" / "pipe.wav").c_str(), 0600), 0);
+    {
+        std::ofstream giant(root / "audio" / "giant.wav", std::ios::binary);
+        giant.seekp((65 << 20) - 1);
+        giant.put('x');
+    }
+    {
+        const auto cut = Wav(1, 1, 22050, 16, {1, 0, 2, 0}, 1000);
+        std::ofstream(root / "audio" / "cut.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    }
+    const fs::path previous = Resources::AssetsRoot();
+    Resources::SetAssetsRoot(root);
+    AudioClip::ClearCache();
+    {
+        LogCapture log;
+        EXPECT_FALSE(AudioClip::Load("pipe"));
+        EXPECT_TRUE(
+            log.Contains("Audio clip \"pipe\" cannot be read (audio/pipe.wav): it is not a regular file"));
+        EXPECT_FALSE(AudioClip::Load("folder"));
+        EXPECT_TRUE(log.Contains("(audio/folder.wav): it is a folder, not a file"));
+        EXPECT_FALSE(AudioClip::Load("giant"));
+        EXPECT_TRUE(log.Contains("(audio/giant.wav): it is larger than 64 MiB"));
+        EXPECT_TRUE(AudioClip::Load("cut"));
+        EXPECT_TRUE(log.Contains("Audio clip \"cut\" (audio/cut.wav): the data chunk claims 1000 bytes"));
+    }
+    Resources::SetAssetsRoot(previous);
+    AudioClip::ClearCache();
+    fs::remove_all(root);
 }
 
 TEST(AudioClipTest, LoadsByNameOnceAndSharesTheData) {

@@ -46,17 +46,59 @@ TEST(ScriptParseTest, AcceptsEveryVerbAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(parsed.commands.back().verb, "quit");
 }
 
+TEST(ScriptParseTest, TrailingCommentsAndAByteOrderMarkAreNotPartOfTheCommands) {
+    const auto parsed = ParseScript(
+        "\xEF\xBB\xBF"
+        "frames 10 # let the boot settle\n"
+        "click \"Play # 2\"   # a quoted name keeps its hash\n"
+        "aim Shelf#3\n"
+        "wait 1.5#x\n");
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(parsed.error->line, 4);
+    // No blank before it: the hash is part of the word.
+    EXPECT_EQ(parsed.error->message, "not a number: 1.5#x");
+
+    const auto good = ParseScript(
+        "\xEF\xBB\xBF"
+        "frames 10 # let the boot settle\nclick \"Play # 2\" # x\naim Shelf#3\n");
+    ASSERT_FALSE(good.error) << good.error->message;
+    ASSERT_EQ(good.commands.size(), 3u);
+    EXPECT_EQ(good.commands[0].verb, "frames");
+    EXPECT_DOUBLE_EQ(good.commands[0].number, 10);
+    EXPECT_EQ(good.commands[1].args, (std::vector<std::string>{"Play # 2"}));
+    EXPECT_EQ(good.commands[2].args, (std::vector<std::string>{"Shelf#3"}));
+}
+
 TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
     struct Case {
-        const char* script;
+        std::string script;
         int line;
         const char* message;
     };
     const Case cases[] = {
         {"wait 1\njump 3\n", 2, "unknown command: jump"},
-        {"wait soon\n", 1, "not a non-negative number: soon"},
-        {"wait -1\n", 1, "not a non-negative number: -1"},
+        {"wait soon\n", 1, "not a number: soon"},
+        {"wait -1\n", 1, "out of range (0 to 1000000): -1"},
         {"frames 2.5\n", 1, "not a whole number: 2.5"},
+        {"frames 2147483648\n", 1, "out of range (0 to 100000000): 2147483648"},
+        {"frames 10 11\n", 1, "usage: frames N"},
+        {"mouse move 1e300 0\n", 1, "out of range (-100000 to 100000): 1e300"},
+        {"mouse move 1e999 0\n", 1, "number out of range: 1e999"},
+        {"mouse move nan 0\n", 1, "not a number: nan"},
+        {"teleport 0 inf 0\n", 1, "not a number: inf"},
+        {"key press Banana\n", 1, "unknown key: Banana"},
+        {"clock advance 3155760001\n", 1,
+         "out of range (-3155760000 to 3155760000): 3155760001 (at most a century, in seconds)"},
+        {"clock set 2026-03-01T09:30:00\n", 1,
+         "not a UTC time: it must end in Z (YYYY-MM-DDTHH:MM:SSZ): 2026-03-01T09:30:00"},
+        {"clock set 10000-01-01T00:00:00Z\n", 1,
+         "not an ISO-8601 UTC time (YYYY-MM-DDTHH:MM:SSZ): 10000-01-01T00:00:00Z"},
+        {"frames 1\n\xEF\xBB\xBF"
+         "frames 2\n",
+         2,
+         "unknown command: \xEF\xBB\xBF"
+         "frames"},
+        {std::string(5000, ' ') + "quit\n", 1, "line longer than 4096 characters"},
         {"key hold E\n", 1, "expected down, up or press: hold"},
         {"key press\n", 1, "usage: key down|up|press NAME"},
         {"mouse click middle\n", 1, "usage: mouse down|up|click left|right"},
@@ -72,7 +114,7 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
         {"screenshot a.png 8\n", 1, "not a picture width (a whole number of pixels, 16 to 8192): 8"},
         {"screenshot a.png 320.5\n", 1, "not a picture width (a whole number of pixels, 16 to 8192): 320.5"},
         {"hold E\n", 1, "usage: hold KEY SECONDS"},
-        {"hold E -1\n", 1, "not a non-negative number: -1"},
+        {"hold E -1\n", 1, "out of range (0 to 1000000): -1"},
         {"spawn\n", 1, "usage: spawn TEMPLATE-ID [X Y Z]"},
     };
     for (const auto& c : cases) {
@@ -83,6 +125,22 @@ TEST(ScriptParseTest, TheFirstBadLineIsReportedWithItsNumber) {
         EXPECT_EQ(parsed.error->message, c.message);
         EXPECT_TRUE(parsed.commands.empty());
     }
+}
+
+TEST(Script, AVerbASubsystemAddsIsCheckedByItsOwnRule) {
+    EXPECT_TRUE(ParseScript("stamp paper\n").error) << "unknown before it is added";
+    AddScriptVerb("stamp", [](ScriptCommand& c) -> std::string {
+        if (c.args.size() != 1) return "usage: stamp WHAT";
+        c.args[0] += "!";
+        return {};
+    });
+    const auto parsed = ParseScript("frames 1\nstamp paper\n");
+    ASSERT_FALSE(parsed.error);
+    ASSERT_EQ(parsed.commands.size(), 2u);
+    EXPECT_EQ(parsed.commands[1].args, std::vector<std::string>{"paper!"});
+    const auto bad = ParseScript("stamp\n");
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->message, "usage: stamp WHAT");
 }
 
 class AutomationTest : public testing_support::EngineTest {

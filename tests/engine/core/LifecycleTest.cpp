@@ -81,6 +81,47 @@ TEST_F(LifecycleTest, FrameRunsFirstFramesThenUpdatesThenAfterUpdatesInCreationO
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update", "b.Update", "a.AfterUpdate", "b.AfterUpdate"}));
 }
 
+// Wakes others from its own first frame: one made before it, one made after it, and a new one.
+class Waker : public Component {
+public:
+    Probe* earlier = nullptr;
+    Probe* later = nullptr;
+    void OnFirstFrame() override {
+        gCalls.push_back("waker.OnFirstFrame");
+        earlier->SetEnabled(true);
+        later->SetEnabled(true);
+        Owner().GetScene()->CreateObject("new").AddComponent<Probe>("new");
+    }
+};
+
+// First frames keep creation order within a pass: a component woken during the pass runs in it when
+// it comes later in that order, otherwise on the next frame, as does one made during the pass.
+TEST_F(LifecycleTest, FirstFramesWokenDuringThePassKeepCreationOrder) {
+    auto& earlier = E().CreateObject("earlier").AddComponent<Probe>("earlier");
+    earlier.SetEnabled(false);
+    auto& waker = E().CreateObject("waker").AddComponent<Waker>();
+    auto& later = E().CreateObject("later").AddComponent<Probe>("later");
+    later.SetEnabled(false);
+    auto& flicker = E().CreateObject("flicker").AddComponent<Probe>("flicker");
+    flicker.SetEnabled(false);
+    waker.earlier = &earlier;
+    waker.later = &later;
+    gCalls.clear();
+    Frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"waker.OnFirstFrame", "earlier.OnEnable", "later.OnEnable",
+                                                "new.OnCreate", "new.OnEnable", "later.OnFirstFrame"}));
+    gCalls.clear();
+    flicker.SetEnabled(true);
+    flicker.SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"flicker.OnEnable", "flicker.OnDisable",
+                                                "earlier.OnFirstFrame", "new.OnFirstFrame"}));
+    gCalls.clear();
+    flicker.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"flicker.OnEnable", "flicker.OnFirstFrame"}));
+}
+
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {
     SceneObject& root = E().CreateObject("root");
     SceneObject& child = E().CreateObject("child", &root);

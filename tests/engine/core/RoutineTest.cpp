@@ -179,6 +179,48 @@ TEST_F(RoutineTest, ARoutineMayDestroyItsOwnObject) {
     EXPECT_EQ(E().Routines().Count(), 0u);
 }
 
+Routine TickFor(int* ticks, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        ++*ticks;
+    }
+}
+
+// Many routines on one owner end in any order; the ones left still stop with their owner.
+TEST_F(RoutineTest, ManyOnOneOwnerFinishInAnyOrderAndTheRestStopTogether) {
+    Host& host = NewHost();
+    std::vector<int> ticks(40, 0);
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 40; ++i) handles.push_back(host.StartRoutine(TickFor(&ticks[i], 1 + (i * 7) % 5)));
+    for (int i = 0; i < 40; i += 3) host.StopRoutine(handles[i]);
+    Frames(3);
+    for (int i = 0; i < 40; ++i) {
+        const int expected = i % 3 == 0 ? 0 : std::min(3, 1 + (i * 7) % 5);
+        EXPECT_EQ(ticks[i], expected) << "routine " << i;
+        EXPECT_EQ(E().Routines().IsRunning(handles[i].id), i % 3 != 0 && 1 + (i * 7) % 5 > 3) << i;
+    }
+    host.StopAllRoutines();
+    Frames(3);
+    for (int i = 0; i < 40; ++i) EXPECT_LE(ticks[i], 3) << "routine " << i;
+    EXPECT_EQ(E().Routines().Count(), 0u);
+}
+
+// A finished routine's handle never reaches a routine started later in its place.
+TEST_F(RoutineTest, AnOldHandleDoesNotStopALaterRoutine) {
+    Host& host = NewHost();
+    int first = 0, second = 0;
+    const RoutineHandle old = host.StartRoutine(TickFor(&first, 1));
+    Frames(2);
+    ASSERT_EQ(first, 1);
+    EXPECT_FALSE(E().Routines().IsRunning(old.id));
+    const RoutineHandle later = host.StartRoutine(TickForever(&second));
+    EXPECT_NE(later, old);
+    host.StopRoutine(old);
+    Frames(2);
+    EXPECT_EQ(second, 2);
+    EXPECT_TRUE(E().Routines().IsRunning(later.id));
+}
+
 TEST_F(RoutineTest, CannotStartOnAnInactiveObjectAndErrorsAreLogged) {
     LogCapture log;
     Host& host = NewHost();

@@ -1,6 +1,7 @@
 // Hierarchy, transforms, lookups, references, templates and scenes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -73,6 +74,87 @@ TEST_F(SceneObjectTest, ReparentingKeepsWorldPlacementOnlyWhenAsked) {
     a.SetParent(&b);  // b is a's child: refused
     EXPECT_EQ(a.Parent(), nullptr);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
+
+// World values cached below a change must never be read stale, and a version must move exactly when
+// the object's world placement may have: on its own change, an ancestor's, or a new parent.
+TEST_F(SceneObjectTest, CachedWorldPlacementAndVersionsFollowEveryChangeAbove) {
+    SceneObject& root = E().CreateObject("root");
+    SceneObject& mid = E().CreateObject("mid", &root);
+    SceneObject& leaf = E().CreateObject("leaf", &mid);
+    SceneObject& aside = E().CreateObject("aside");
+    aside.GetTransform().SetPosition({0, 10, 0});
+    mid.GetTransform().SetLocalPosition({1, 0, 0});
+    leaf.GetTransform().SetLocalPosition({0, 0, 1});
+    Transform& t = leaf.GetTransform();
+    ExpectNear(t.LocalToWorld() * Vec4(0, 0, 0, 1), {1, 0, 1});
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vec3 leafWorld;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, {1, 0, 1}, false},
+        {"a sibling tree",
+         [&] {
+             aside.GetTransform().SetPosition({0, 20, 0});
+         },
+         {1, 0, 1},
+         false},
+        {"the root",
+         [&] {
+             root.GetTransform().SetPosition({0, 5, 0});
+         },
+         {1, 5, 1},
+         true},
+        // Two changes above before anyone reads the leaf: the second must show as well.
+        {"root twice",
+         [&] {
+             root.GetTransform().SetPosition({0, 6, 0});
+             (void)leaf.GetTransform().Version();
+             mid.GetTransform().SetLocalRotation(math::Euler(0, 90, 0));
+         },
+         {2, 6, 0},
+         true},
+        {"the leaf itself",
+         [&] {
+             t.SetLocalPosition({0, 0, 2});
+         },
+         {3, 6, 0},
+         true},
+        {"a new parent keeping the world", [&] { leaf.SetParent(&aside, true); }, {3, 6, 0}, true},
+        {"the new parent",
+         [&] {
+             aside.GetTransform().SetPosition({0, 30, 0});
+         },
+         {3, 16, 0},
+         true},
+        {"the old parent",
+         [&] {
+             mid.GetTransform().SetLocalPosition({9, 9, 9});
+         },
+         {3, 16, 0},
+         false},
+        {"a new parent keeping the local values", [&] { leaf.SetParent(&root, false); }, {3, -8, 0}, true},
+        {"a scale above",
+         [&] {
+             root.GetTransform().SetLocalScale({2, 2, 2});
+         },
+         {6, -22, 0},
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        (void)t.LocalToWorld();
+        const std::uint64_t before = t.Version();
+        step.change();
+        EXPECT_EQ(t.Version() != before, step.moves);
+        ExpectNear(t.Position(), step.leafWorld);
+        ExpectNear(Vec3(t.LocalToWorld() * Vec4(0, 0, 0, 1)), step.leafWorld);
+        ExpectNear(t.TransformPoint({0, 0, 0}), step.leafWorld);
+    }
 }
 
 TEST_F(SceneObjectTest, LookupsWalkTheHierarchyInOrderWithAndWithoutInactiveObjects) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "support/EngineFixture.h"
 
@@ -77,6 +81,25 @@ TEST_F(InputSystemTest, MouseAxesAreThisFramesMotionScaled) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+}
+
+TEST_F(InputSystemTest, BrokenMotionIsDroppedWithOneWarningAndTheRestStillMoves) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    engine::LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        input->QueueMouseMotion({3e38f, 0});
+        input->QueueMouseMotion({nan, 1});
+        input->QueueMouseMotion({0, -inf});
+        input->QueueMouseMotion({0, 0}, engine::Vec2{1e30f, 5});
+        input->QueueMouseMotion({10, 0});
+        Frames(1);
+        EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
+        EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
+        EXPECT_TRUE(std::isfinite(Input::MousePosition().x) && std::isfinite(Input::MousePosition().y));
+    }
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("not a finite, sane number of pixels"));
 }
 
 TEST_F(InputSystemTest, ThePointerStaysOnTheScreen) {

@@ -80,6 +80,24 @@ TEST_F(NavigationTest, TheLevelBuildsAMeshWithinItsBounds) {
     EXPECT_FALSE(_nav->SamplePosition({30, 0, 0}, hit, 1.0f)) << "outside the room";
 }
 
+// A walkable block 100,000 units wide would need millions of tiles: the build is refused with a line
+// saying why, nothing is left half made, and a sane level still builds afterwards.
+TEST_F(NavigationTest, GeometryFarTooLargeIsRefusedCleanly) {
+    LogCapture log;
+    SceneObject& huge = E().CreateObject("huge");
+    huge.SetActive(false);
+    auto& floor = E().CreateObject("huge floor", &huge).AddComponent<BoxCollider>();
+    floor.size = {100000, 0.2f, 100000};
+    floor.navigation = NavigationRole::Walkable;
+    huge.AddComponent<NavMeshSurface>();
+    huge.SetActive(true);
+    EXPECT_FALSE(_nav->HasMesh());
+    EXPECT_TRUE(log.Contains("Navigation mesh not built: the geometry spans"));
+    E().DestroyNow(&huge);
+    Room();
+    EXPECT_TRUE(_nav->HasMesh());
+}
+
 TEST_F(NavigationTest, BlockingBoxesAreNeitherWalkedOnNorInsideAndAreKeptClearOf) {
     Room();
     NavMeshHit hit;

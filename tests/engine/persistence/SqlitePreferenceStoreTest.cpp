@@ -188,7 +188,9 @@ TEST(SqlitePreferenceStore, RowsOfUnknownKindAreSkippedAndTheRestLoads) {
     EXPECT_EQ(store->GetInt("good"), 1);
     EXPECT_FALSE(store->HasKey("future"));
     EXPECT_FALSE(store->HasKey("too big"));
-    EXPECT_TRUE(log.Contains("Skipped 2 unreadable preference rows"));
+    EXPECT_TRUE(log.Contains("Skipped 2 unreadable saved values"));
+    EXPECT_TRUE(log.Contains("\"too big\" (beyond 32 bits)"));
+    EXPECT_TRUE(log.Contains("\"future\" (of an unknown kind)"));
     EXPECT_TRUE(MovedAside(file).empty());
 }
 
@@ -240,6 +242,9 @@ const BadFileCase kBadFiles[] = {
      [](const fs::path&) { return std::string("SQLite format 3", 16) + RandomBytes(4096, 2); }, true},
     {"CorruptedPages", CorruptedStore, true},
     {"OtherProgramsDatabase", ForeignDatabase, true},
+    // Too short for SQLite's header: SQLite itself would take them as empty and overwrite them.
+    {"OneByte", [](const fs::path&) { return std::string("x"); }, true},
+    {"NinetyNineBytes", [](const fs::path&) { return std::string(99, 'z'); }, true},
     // SQLite treats an empty file as an empty database: nothing to rescue, just use it.
     {"EmptyFile", [](const fs::path&) { return std::string(); }, false},
 };
@@ -533,7 +538,7 @@ TEST_P(ReadOnlyPreferenceFileTest, LoadsAndRefusesWritesWithoutCrashing) {
             store->Flush();
             EXPECT_EQ(store->GetInt("saved"), 4);
             EXPECT_EQ(store->GetString("new"), "n");
-            EXPECT_TRUE(log.Contains("will not be saved"));
+            EXPECT_TRUE(log.Contains("Progress cannot be saved in"));
         }
         chmod(dir.c_str(), 0755);
         EXPECT_TRUE(MovedAside(file).empty());

@@ -135,6 +135,34 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedThisFrameAndForgetDisabledOnes) {
     EXPECT_FALSE(_world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
+// Queries after the first of a frame push only what moved: a moved child, a collider that joins,
+// one nested under a moved parent. Settings changed in place show from the next frame.
+TEST_F(PhysicsTest, LaterQueriesOfAFrameSeeEveryMoveAndJoinAndSettingsShowNextFrame) {
+    BoxCollider& box = Box("box", {0, 0, 5}, {1, 1, 1});
+    SceneObject& holder = E().CreateObject("holder");
+    BoxCollider& held = Box("held", {0, 3, 0}, {1, 1, 1});
+    held.Owner().SetParent(&holder);
+    RaycastHit hit;
+    ASSERT_TRUE(_world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &box);
+
+    holder.GetTransform().SetPosition({0, -3, 2});  // brings "held" onto the ray, at z 2
+    ASSERT_TRUE(_world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &held) << "a parent's move reaches the child";
+    held.SetEnabled(false);
+    ASSERT_TRUE(_world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &box);
+    BoxCollider& late = Box("late", {0, 0, 1}, {1, 1, 1});
+    ASSERT_TRUE(_world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &late) << "made after this frame's first query";
+
+    late.size = {0.2f, 0.2f, 0.2f};
+    late.center = {0, 5, 0};
+    Frames(1);
+    ASSERT_TRUE(_world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &box) << "a setting changed in place shows by the next frame";
+}
+
 TEST_F(PhysicsTest, SphereCastHitsWhatTheSphereSweepsInto) {
     Box("wall", {0, 0, 5}, {4, 4, 1});
     RaycastHit hit;

@@ -55,6 +55,45 @@ TEST_F(RenderDataTest, SkyAndAmbientFollowTheSun) {
     EXPECT_FLOAT_EQ(none.sunIntensity, 1.0f);
 }
 
+// The frame asks for the main camera, the sun and the settings every frame: they follow enabling,
+// deactivation and destruction at once.
+TEST_F(RenderDataTest, MainCameraSunAndSettingsFollowWhatIsEnabled) {
+    EXPECT_EQ(engine::Camera::Main(), nullptr);
+    engine::SceneObject& a = E().CreateObject("A");
+    engine::Camera& side = a.AddComponent<engine::Camera>();
+    side.isMain = false;
+    EXPECT_EQ(engine::Camera::Main(), &side) << "the only one enabled";
+    engine::SceneObject& b = E().CreateObject("B");
+    engine::Camera& main = b.AddComponent<engine::Camera>();
+    EXPECT_EQ(engine::Camera::Main(), &main) << "the one marked main wins";
+    b.SetActive(false);
+    EXPECT_EQ(engine::Camera::Main(), &side);
+    b.SetActive(true);
+    side.SetEnabled(false);
+    EXPECT_EQ(engine::Camera::Main(), &main);
+    E().DestroyNow(&b);
+    EXPECT_EQ(engine::Camera::Main(), nullptr);
+
+    EXPECT_EQ(engine::Light::Main(), nullptr);
+    EXPECT_EQ(engine::RenderSettings::Current(), nullptr);
+    engine::SceneObject& first = E().CreateObject("First Sun");
+    engine::Light& light = first.AddComponent<engine::Light>();
+    engine::RenderSettings& settings = first.AddComponent<engine::RenderSettings>();
+    engine::SceneObject& second = E().CreateObject("Second Sun");
+    engine::Light& spare = second.AddComponent<engine::Light>();
+    engine::RenderSettings& spareSettings = second.AddComponent<engine::RenderSettings>();
+    EXPECT_EQ(engine::Light::Main(), &light);
+    EXPECT_EQ(engine::RenderSettings::Current(), &settings);
+    first.SetActive(false);
+    EXPECT_EQ(engine::Light::Main(), &spare);
+    EXPECT_EQ(engine::RenderSettings::Current(), &spareSettings);
+    first.SetActive(true);
+    EXPECT_EQ(engine::Light::Main(), &spare) << "in the order they were enabled";
+    E().DestroyNow(&second);
+    EXPECT_EQ(engine::Light::Main(), &light);
+    EXPECT_EQ(engine::RenderSettings::Current(), &settings);
+}
+
 TEST_F(RenderDataTest, RenderersAreListedWhileEnabledOnActiveObjects) {
     const std::size_t before = engine::MeshRenderer::Active().size();
     engine::SceneObject& object = E().CreateObject("Box");

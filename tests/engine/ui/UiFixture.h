@@ -12,18 +12,16 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "support/EngineFixture.h"
+#include "support/PointerFixture.h"
 
 namespace ui_test {
 
 using namespace engine;
 using namespace engine::ui;
 
-class UiTest : public testing_support::EngineTest {
+class UiTest : public testing_support::PointerTest {
 public:
     UiTest() {
-        input = &E().AddService(std::make_unique<InputSystem>());
-        input->SetScreenSize(1920, 1080);
         ui = &UiSystem::Ensure(E());
         E().Scenes().Register("UI Test", [](Scene&) {});
         E().LoadSceneNow("UI Test");
@@ -47,26 +45,9 @@ public:
         return o.AddComponent<Button>();
     }
 
-    // Pointer input through the input service, applied at the next frame.
-    void MoveMouse(Vec2 screen) { input->QueueMouseMotion({0, 0}, screen); }
-    void Press(Vec2 screen) {
-        MoveMouse(screen);
-        input->QueueMouseButton(MouseButton::Left, true);
-        Frames(1);
-    }
-    void Release(Vec2 screen) {
-        MoveMouse(screen);
-        input->QueueMouseButton(MouseButton::Left, false);
-        Frames(1);
-    }
-    void Click(Vec2 screen) {
-        Press(screen);
-        Release(screen);
-    }
     // The screen point of a canvas-space point (the canvas centre is the screen centre; scale 1 at 1080p).
     static Vec2 Screen(Vec2 canvasPoint) { return Vec2(960, 540) + canvasPoint; }
 
-    InputSystem* input = nullptr;
     UiSystem* ui = nullptr;
 };
 

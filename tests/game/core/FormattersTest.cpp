@@ -8,6 +8,7 @@
 #include "game/core/FloatExtensions.h"
 #include "game/core/IntegerExtensions.h"
 #include "game/core/StringExtensions.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
@@ -74,21 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Examples, LargeIntToStringTest, ::testing::ValuesIn(kIn
 
 // A German device writes "7,00" with printf; the game must not.
 TEST(FormattersLocaleTest, DecimalPointStaysAPointUnderAGermanLocale) {
-    std::locale previous;
-    try {
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
-    }
-    const std::string previousC = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
-
+    const testing_support::ScopedLocale german("de_DE.UTF-8");
+    if (!german.Active()) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     EXPECT_EQ(FloatExtensions::LargeFloatToString(7.0f), "7.00");
     EXPECT_EQ(FloatExtensions::LargeFloatToString(1234.56f), "1.2K");
     EXPECT_EQ(FloatExtensions::LargeFloatToString(-999.0f), "-999.00");
-
-    std::setlocale(LC_ALL, previousC.c_str());
-    std::locale::global(previous);
 }
 
 TEST(FloatComparisonTest, ComparesAgainstTheSmallestPositiveFloat) {

@@ -46,14 +46,16 @@ TEST_F(LevelManagerTest, PicksTheTemplateBySavedIndexModuloTheirNumber) {
     EXPECT_TRUE(manager.currentLevel->IsInitialized());
 }
 
-TEST_F(LevelManagerTest, NegativeSavedIndexStillPicksATemplate) {
+TEST_F(LevelManagerTest, NegativeSavedIndexReadsAsTheFirstLevel) {
     RegisterLevels(3);
     engine::Prefs(E()).SetInt(game::DataManager::PlayerPrefKeys::CurrentLevelIndexKey, -1);
     LevelManager& manager = Manager();
     manager.levels = {"Level 0", "Level 1", "Level 2"};
+    engine::LogCapture log;
     manager.Initialize();
     ASSERT_TRUE(manager.currentLevel);
-    EXPECT_EQ(manager.currentLevel->Owner().TemplateName(), "Level 2");
+    EXPECT_EQ(manager.currentLevel->Owner().TemplateName(), "Level 0");
+    EXPECT_TRUE(log.Contains("\"CurrentLevelIndex\" is -1, beyond its range 0 to 9999"));
 }
 
 TEST_F(LevelManagerTest, LevelAlreadyInTheSceneIsUsedWithAYellowWarning) {

@@ -10,6 +10,7 @@
 #include "game/core/SaveDateTime.h"
 #include "game/core/SavedKeys.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
@@ -50,21 +51,15 @@ TEST(SaveDateTimeTest, RefusesTextThatIsNotSuchADate) {
 }
 
 TEST(SaveDateTimeTest, SameTextUnderAGermanLocale) {
-    std::locale previous;
-    try {
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
-    }
-    const std::string previousC = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
-
     const auto time = WallClock::FromUtc(2026, 10, 4, 7, 8, 9);
-    const std::string text = SaveDateTime::ToText(time);
-    const auto parsed = SaveDateTime::Parse("10/04/2026 07:08:09");
-
-    std::setlocale(LC_ALL, previousC.c_str());
-    std::locale::global(previous);
+    std::string text;
+    std::optional<WallClock::TimePoint> parsed;
+    {
+        const testing_support::ScopedLocale german("de_DE.UTF-8");
+        if (!german.Active()) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+        text = SaveDateTime::ToText(time);
+        parsed = SaveDateTime::Parse("10/04/2026 07:08:09");
+    }
 
     EXPECT_EQ(text, "10/04/2026 07:08:09");
     ASSERT_TRUE(parsed.has_value());

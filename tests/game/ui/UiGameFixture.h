@@ -15,17 +15,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/AudioManager.h"
-#include "support/EngineFixture.h"
+#include "support/PointerFixture.h"
 
 namespace game_ui_test {
 
 using namespace engine;
 
-class UiGameTest : public testing_support::EngineTest {
+class UiGameTest : public testing_support::PointerTest {
 public:
     UiGameTest() {
-        input = &E().AddService(std::make_unique<InputSystem>());
-        input->SetScreenSize(1920, 1080);
         ui = &ui::UiSystem::Ensure(E());
         audio = &AudioService::Ensure(E());
         haptics = &Haptics::Ensure(E());
@@ -60,25 +58,8 @@ public:
                           [preset](const HapticRecord& r) { return r.preset == preset; }));
     }
 
-    // The mouse, applied at the next frame.
-    void MoveMouse(Vec2 screen) { input->QueueMouseMotion({0, 0}, screen); }
-    void Press(Vec2 screen) {
-        MoveMouse(screen);
-        input->QueueMouseButton(MouseButton::Left, true);
-        Frames(1);
-    }
-    void Release(Vec2 screen) {
-        MoveMouse(screen);
-        input->QueueMouseButton(MouseButton::Left, false);
-        Frames(1);
-    }
-    void Click(Vec2 screen) {
-        Press(screen);
-        Release(screen);
-    }
     static Vec2 Center(SceneObject& o) { return Vec2(o.Get<ui::RectTransform>()->WorldCenter()); }
 
-    InputSystem* input = nullptr;
     ui::UiSystem* ui = nullptr;
     AudioService* audio = nullptr;
     Haptics* haptics = nullptr;

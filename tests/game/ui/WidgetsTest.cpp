@@ -278,9 +278,9 @@ TEST_F(SettingsTest, TurnSensitivityIsKeptInMemoryOnlyAndTheExtraSettingsAreSave
     EXPECT_EQ(changed, (std::vector<std::string>{"Volume", "MouseSensitivity"}));
     game::SettingsKeys::OnSettingChanged.Clear();
 
-    // A broken stored value reads as the default.
+    // A broken stored value reads as 0, clamped into the range.
     engine::Prefs(E()).SetFloat("FieldOfView", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(game::SettingsKeys::FieldOfView(), game::SettingsKeys::kDefaultFieldOfView);
+    EXPECT_EQ(game::SettingsKeys::FieldOfView(), game::SettingsKeys::kMinFieldOfView);
     engine::Prefs(E()).SetFloat("FieldOfView", 500);
     EXPECT_EQ(game::SettingsKeys::FieldOfView(), game::SettingsKeys::kMaxFieldOfView);
 }

@@ -1,0 +1,200 @@
+#include "app/DayBench.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "game/behaviours/BehaviourManager.h"
+#include "game/behaviours/RandomlyWalkAroundBehaviour.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelController.h"
+#include "game/core/NavmeshExtensions.h"
+#include "game/daytime/DayTimeManager.h"
+#include "game/restaurant/CashierLine.h"
+#include "game/restaurant/Customer.h"
+#include "game/restaurant/CustomersManager.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the front of the cashier line leaves, as a brisk cashier would serve it.
+constexpr double kServeEverySeconds = 10.0;
+
+struct Run {
+    std::vector<double> frameMs;
+    std::vector<double> crowdMs;
+    int spawned = 0;
+    int removed = 0;
+    int stuck = 0;
+    int mostCustomers = 0;
+    bool ok = false;
+};
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t at =
+        std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())));
+    return values[at];
+}
+
+double Sum(const std::vector<double>& values) {
+    double total = 0;
+    for (double v : values) total += v;
+    return total;
+}
+
+enum class Mode {
+    Baseline,   // the restaurant with nobody in it
+    BareCrowd,  // the same number of customers, only wandering: their agents, rigs and looks
+    Day,        // the customers' day
+};
+
+game::LevelController* LevelOf(engine::Engine& engine) {
+    return engine.FindFirst<game::LevelController>();
+}
+
+// Boots the game and times `frames` frames (in Day mode: one game day, from the first morning to
+// the next, with the tutorial done).
+Run Measure(const Options& options, Mode mode, long frames, int agents) {
+    Run run;
+    GameApp game(options);
+    if (!game.Boot()) return run;
+    engine::Engine& engine = game.Engine();
+    if (mode == Mode::Day) game::DataManager::SetIsTutorialCompleted(true);
+    for (int i = 0; i < 1200 && !(LevelOf(engine) && LevelOf(engine)->IsFurnitureLoaded()); ++i) game.Step();
+    game::LevelController* level = LevelOf(engine);
+    game::GameManager* gm = game::GameManager::ExistingInstance();
+    game::CustomersManager* manager = gm ? gm->customersManager.Get() : nullptr;
+    game::DayTimeManager* day = engine.FindFirst<game::DayTimeManager>();
+    engine::NavigationWorld* nav = engine::NavigationWorld::Current();
+    if (!level || !manager || !day || !nav || level->CashierLines().empty()) {
+        std::fprintf(stderr, "fryday: day bench: the restaurant did not come up\n");
+        return run;
+    }
+    game::CashierLine& line = *level->CashierLines().front().Get();
+
+    if (mode == Mode::BareCrowd) {
+        engine::SceneObject* centre = engine.FindObject("Customer Wander Center");
+        const engine::Vec3 middle = centre ? centre->GetTransform().Position() : engine::Vec3(0);
+        for (int i = 0; i < agents; ++i) {
+            engine::Vec3 at = middle;
+            game::NavmeshExtensions::RandomPoint(middle, 6.0f, at);
+            const std::string& look =
+                manager->customerPrefabs[static_cast<std::size_t>(i) % manager->customerPrefabs.size()];
+            engine::SceneObject* walker = engine.Instantiate(look, nullptr, at);
+            auto* customer = walker ? walker->Get<game::Customer>() : nullptr;
+            if (!customer) return run;
+            // Out of the customers' reach: no journey, no gathering, only the walk.
+            customer->SetEnabled(false);
+            game::BehaviourManager* behaviours = customer->GetBehaviourManager();
+            if (auto* wander = behaviours->GetABehaviour<game::RandomlyWalkAroundBehaviour>(
+                    "RandomlyWalkAroundBehaviour"))
+                wander->SetMovementCenterPoint(centre);
+            behaviours->StartABehaviour("RandomlyWalkAroundBehaviour");
+        }
+        for (int i = 0; i < 180; ++i) game.Step();
+    }
+    if (mode == Mode::Day) {
+        // The first wave comes in and the line fills.
+        for (int i = 0; i < 60 * 60; ++i) {
+            game.Step();
+            if (static_cast<int>(line.CharactersAssignedToLine().size()) >= line.maxCharacterCountInLine &&
+                manager->SpawnedCount() >= 7)
+                break;
+        }
+    }
+
+    const int startDay = day->DayNo;
+    double nextServe = engine.GetTime().gameTime + kServeEverySeconds;
+    // A day: until the next morning (at most twelve minutes of frames), or `frames` when given.
+    const long limit = mode != Mode::Day || frames > 0 ? frames : 60L * 60 * 12;
+    const bool wholeDay = mode == Mode::Day && frames <= 0;
+    for (long i = 0; i < limit && (!wholeDay || day->DayNo == startDay); ++i) {
+        if (mode == Mode::Day) {
+            if (!day->IsInDayTime()) day->SkipTheNightTime();  // the finish-the-day button
+            if (engine.GetTime().gameTime >= nextServe) {
+                nextServe += kServeEverySeconds;
+                if (!line.CharactersAssignedToLine().empty())
+                    if (auto* front =
+                            dynamic_cast<game::Customer*>(line.CharactersAssignedToLine().front().Get()))
+                        front->LeaveFromCashierLineAfterOrderDecline();
+            }
+        }
+        const auto before = Clock::now();
+        game.Step();
+        run.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        run.crowdMs.push_back(nav->LastCrowdMilliseconds());
+        run.mostCustomers = std::max(run.mostCustomers, static_cast<int>(game::Customer::All().size()));
+    }
+    run.spawned = manager->SpawnedCount();
+    run.removed = manager->LeavedCount();
+    run.stuck = manager->StuckRemovedCount();
+    run.ok = !wholeDay || day->DayNo != startDay;
+    if (!run.ok) std::fprintf(stderr, "fryday: day bench: the day did not end\n");
+    return run;
+}
+
+}  // namespace
+
+int RunDayBench(const Options& options) {
+    engine::Log::SetConsoleEnabled(false);
+    Options run = options;
+    run.headless = true;
+    run.bench.reset();
+    run.frames.reset();
+    std::filesystem::path scratch;
+    if (!run.dataDir) {
+        scratch = std::filesystem::temp_directory_path() / ("fryday-daybench-" + std::to_string(::getpid()));
+        run.dataDir = scratch;
+    }
+    auto fresh = [&] {
+        if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    };
+    fresh();
+    // --frames N measures N frames of the day instead of all of it.
+    const Run day = Measure(run, Mode::Day, options.frames.value_or(0), 0);
+    fresh();
+    if (!day.ok) return 1;
+    const long frames = static_cast<long>(day.frameMs.size());
+    const Run baseline = Measure(run, Mode::Baseline, frames, 0);
+    fresh();
+    const Run bare = Measure(run, Mode::BareCrowd, frames, day.mostCustomers);
+    fresh();
+    if (!baseline.ok || !bare.ok) return 1;
+
+    const double median = Percentile(day.frameMs, 0.5), p95 = Percentile(day.frameMs, 0.95);
+    const double baseMedian = Percentile(baseline.frameMs, 0.5), baseP95 = Percentile(baseline.frameMs, 0.95);
+    const double customersMedian = std::max(0.0, median - baseMedian);
+    const double customersP95 = std::max(0.0, p95 - baseP95);
+    const double bareMedian = std::max(0.0, Percentile(bare.frameMs, 0.5) - baseMedian);
+    const double bareP95 = std::max(0.0, Percentile(bare.frameMs, 0.95) - baseP95);
+    const double crowdMedian = Percentile(day.crowdMs, 0.5);
+    const double share = Sum(day.frameMs) > 0 ? Sum(day.crowdMs) / Sum(day.frameMs) : 0;
+    std::printf(
+        "{\"bench\":\"day\",\"frames\":%ld,\"medianFrameMs\":%.4f,\"p95FrameMs\":%.4f,"
+        "\"baselineMedianFrameMs\":%.4f,\"baselineP95FrameMs\":%.4f,\"customersMedianMs\":%.4f,"
+        "\"customersP95Ms\":%.4f,\"crowdShare\":%.4f,\"crowdUpdateMedianMs\":%.4f,"
+        "\"bareCrowdAgents\":%d,\"bareCrowdMedianMs\":%.4f,\"bareCrowdP95Ms\":%.4f,"
+        "\"customersSpawned\":%d,\"customersRemoved\":%d,\"stuckRemoved\":%d,"
+        "\"targetCustomersMedianMs\":0.35,\"withinTwiceBareCrowd\":%s}\n",
+        frames, median, p95, baseMedian, baseP95, customersMedian, customersP95, share, crowdMedian,
+        day.mostCustomers, bareMedian, bareP95, day.spawned, day.removed, day.stuck,
+        customersMedian <= 2 * bareMedian ? "true" : "false");
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#include "game/restaurant/Table.h"
+
+#include "engine/core/Log.h"
+#include "game/restaurant/Customer.h"
+#include "game/restaurant/Tray.h"
+
+namespace game {
+
+void Table::OnFirstFrame() {
+    _assignedCharacters.assign(sitPoints.size(), engine::Ref<engine::SceneObject>());
+}
+
+bool Table::IsAvailable() const {
+    for (const auto& seat : _assignedCharacters)
+        if (!seat) return true;
+    return false;
+}
+
+int Table::SeatOf(const engine::SceneObject& character) const {
+    for (std::size_t i = 0; i < _assignedCharacters.size(); ++i)
+        if (_assignedCharacters[i].Is(&character)) return static_cast<int>(i);
+    return -1;
+}
+
+void Table::ACharacterAssigned(engine::SceneObject& character) {
+    for (auto& seat : _assignedCharacters)
+        if (!seat) {
+            seat = &character;
+            return;
+        }
+}
+
+bool Table::IsCharacterAssigned(const engine::SceneObject& character) const {
+    return SeatOf(character) >= 0;
+}
+
+engine::SceneObject* Table::PointFor(const std::vector<engine::Ref<engine::SceneObject>>& points,
+                                     const engine::SceneObject& character) const {
+    if (points.empty()) return nullptr;
+    const int seat = SeatOf(character);
+    const std::size_t index = seat >= 0 && seat < static_cast<int>(points.size()) ? std::size_t(seat) : 0;
+    return points[index].Get();
+}
+
+engine::SceneObject* Table::GetTargetInteractPoint(const engine::SceneObject& character) const {
+    return PointFor(interactPoints, character);
+}
+
+engine::SceneObject* Table::GetTargetSitPoint(const engine::SceneObject& character) const {
+    return PointFor(sitPoints, character);
+}
+
+engine::SceneObject* Table::GetTargetServicePoint(const engine::SceneObject& character) const {
+    return PointFor(servicePoints, character);
+}
+
+void Table::ACharacterLeaved(engine::SceneObject& character) {
+    const int seat = SeatOf(character);
+    if (seat < 0) {
+        engine::Log::Warning("Missing character index!", Name());
+        return;
+    }
+    auto& entry = _assignedCharacters[static_cast<std::size_t>(seat)];
+    if (const Customer* customer = character.Get<Customer>()) {
+        // What the customer carried stays behind and keeps the seat until it is cleared away.
+        Service* tray = customer->GetService();
+        entry = tray ? &tray->Owner() : nullptr;
+    } else {
+        entry = nullptr;
+    }
+}
+
+bool Table::ReleaseSeat(const engine::SceneObject& character) {
+    const int seat = SeatOf(character);
+    if (seat < 0) return false;
+    _assignedCharacters[static_cast<std::size_t>(seat)] = nullptr;
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+// Tables: one seat per sit point, seats taken in order, points by seat, and what a leaving sitter
+// leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/restaurant/Customer.h"
+#include "game/restaurant/Table.h"
+#include "game/restaurant/Tray.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class TableTest : public testing_support::EngineTest {
+protected:
+    game::Table& MakeTable(int seats) {
+        engine::SceneObject& o = E().CreateObject("Table");
+        game::Table& table = o.AddComponent<game::Table>();
+        for (int i = 0; i < seats; ++i) {
+            const std::string n = std::to_string(i);
+            table.interactPoints.emplace_back(&E().CreateObject("Interact " + n, &o));
+            table.sitPoints.emplace_back(&E().CreateObject("Sit " + n, &o));
+            table.servicePoints.emplace_back(&E().CreateObject("Service " + n, &o));
+        }
+        Frames(1);  // seats are made on the first frame
+        return table;
+    }
+    game::Customer& MakeCustomer(const std::string& name) {
+        return E().CreateObject(name).AddComponent<game::Customer>();
+    }
+};
+
+TEST_F(TableTest, SeatsFillInOrderUntilTheTableIsFull) {
+    game::Table& table = MakeTable(4);
+    EXPECT_EQ(table.SeatCount(), 4);
+    std::vector<game::Customer*> sitters;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(table.IsAvailable()) << i;
+        sitters.push_back(&MakeCustomer("Customer " + std::to_string(i)));
+        table.ACharacterAssigned(sitters.back()->Owner());
+        EXPECT_EQ(table.SeatOf(sitters.back()->Owner()), i);
+    }
+    EXPECT_FALSE(table.IsAvailable());
+    game::Customer& fifth = MakeCustomer("Fifth");
+    table.ACharacterAssigned(fifth.Owner());
+    EXPECT_FALSE(table.IsCharacterAssigned(fifth.Owner()));
+
+    // Points by seat; someone without a seat gets the first seat's.
+    EXPECT_EQ(table.GetTargetSitPoint(sitters[2]->Owner())->Name(), "Sit 2");
+    EXPECT_EQ(table.GetTargetInteractPoint(sitters[3]->Owner())->Name(), "Interact 3");
+    EXPECT_EQ(table.GetTargetServicePoint(sitters[1]->Owner())->Name(), "Service 1");
+    EXPECT_EQ(table.GetTargetSitPoint(fifth.Owner())->Name(), "Sit 0");
+}
+
+TEST_F(TableTest, WhatASitterCarriedKeepsTheSeatUntilItIsCleared) {
+    game::Table& table = MakeTable(2);
+    game::Customer& withTray = MakeCustomer("With Tray");
+    game::Customer& without = MakeCustomer("Without");
+    engine::SceneObject& trayObject = E().CreateObject("Tray");
+    withTray.SetService(&trayObject.AddComponent<game::Service>());
+    table.ACharacterAssigned(withTray.Owner());
+    table.ACharacterAssigned(without.Owner());
+
+    table.ACharacterLeaved(withTray.Owner());
+    EXPECT_TRUE(table.AssignedCharacters()[0].Is(&trayObject));
+    table.ACharacterLeaved(without.Owner());
+    EXPECT_FALSE(table.AssignedCharacters()[1]);
+    EXPECT_TRUE(table.IsAvailable());
+
+    table.CleanAssignedTrash(trayObject);
+    EXPECT_FALSE(table.AssignedCharacters()[0]);
+
+    // A seat given up before the meal leaves nothing behind.
+    table.ACharacterAssigned(withTray.Owner());
+    EXPECT_TRUE(table.ReleaseSeat(withTray.Owner()));
+    EXPECT_FALSE(table.AssignedCharacters()[0]);
+}
+
+TEST_F(TableTest, LeavingWithoutASeatIsAWarningAndChangesNothing) {
+    game::Table& table = MakeTable(1);
+    game::Customer& sitter = MakeCustomer("Sitter");
+    game::Customer& stranger = MakeCustomer("Stranger");
+    table.ACharacterAssigned(sitter.Owner());
+    engine::LogCapture log;
+    table.ACharacterLeaved(stranger.Owner());
+    EXPECT_EQ(log.Count("Missing character index!"), 1);
+    EXPECT_TRUE(table.AssignedCharacters()[0].Is(&sitter.Owner()));
+}
+
+}  // namespace
