@@ -11,7 +11,10 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/LevelController.h"
+#include "game/laptop/Laptop.h"
+#include "game/laptop/LaptopUIManager.h"
 #include "kit/TestWalker.h"
 
 namespace {
@@ -74,5 +77,27 @@ void BM_StateDump(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(restaurant.Game().Automation().Dump());
 }
 BENCHMARK(BM_StateDump)->Unit(benchmark::kMicrosecond);
+
+// Opening the laptop once every page has been built: the pages refill their rows (no row is built
+// again) and the screen is laid out. Meant to stay well under 2 ms.
+void BM_OpenLaptop(benchmark::State& state) {
+    Restaurant restaurant(0);
+    engine::Engine& engine = restaurant.Game().Engine();
+    game::Laptop* laptop = engine.FindFirst<game::Laptop>(true);
+    game::LaptopUIManager* screen = engine.FindFirst<game::LaptopUIManager>(true);
+    engine::ui::UiSystem* ui = engine.Service<engine::ui::UiSystem>();
+    if (!restaurant.Ready() || !laptop || !screen || !ui) {
+        state.SkipWithError("no laptop in the level");
+        return;
+    }
+    screen->Show(*laptop);
+    screen->ShowFurnitureShopUI();
+    restaurant.Game().Step();
+    for (auto _ : state) {
+        screen->Show(*laptop);
+        ui->Layout();
+    }
+}
+BENCHMARK(BM_OpenLaptop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(HandsScenarioTest, PacksGoOntoAShelfWhichSavesAndRestocksInTheSameOrderAn
 
     Run("spawn ClassicBurger");
     Steps(60);
-    Script({"teleport 2.5 0 -5.2"});
+    Script({"teleport 8.5 0 7.7"});
     PickUp("Classic Burger Pack");
     EXPECT_FALSE(Dump("held")["opened"].get<bool>());
     EXPECT_EQ(Dump("held")["products"].size(), 6u);
@@ -243,7 +243,7 @@ TEST_F(HandsScenarioTest, ADroppedPackLandsOnTheFloorInFrontOfThePlayer) {
     Boot();
     Run("spawn ClassicBurger");
     Steps(60);
-    Script({"teleport 2.5 0 -5.2", "aim Classic Burger Pack"});
+    Script({"teleport 8.5 0 7.7", "aim Classic Burger Pack"});
     // Held down for half a second: a tap object is taken once, and the key is up again afterwards.
     Run("hold E 0.5");
     Steps(2);
@@ -271,7 +271,7 @@ TEST_F(HandsScenarioTest, TheTouchUseButtonTakesWhatTheAimIsOn) {
     Boot(true);
     Run("spawn ClassicBurger");
     Steps(60);
-    Script({"teleport 2.5 0 -5.2", "aim Classic Burger Pack"});
+    Script({"teleport 8.5 0 7.7", "aim Classic Burger Pack"});
     EXPECT_EQ(Dump("interaction")["target"], "Classic Burger Pack");
     Run("click Interact Button");
     Steps(3);

@@ -23,6 +23,8 @@ public:
     void DeleteKey(const std::string& key) override { _values.Erase(key); }
     void DeleteAll() override { _values.Clear(); }
     void Flush() override {}
+    void BeginBatch() override {}
+    void CommitBatch() override {}
     std::vector<std::string> Keys() const override { return _values.Keys(); }
     std::optional<PreferenceValues::Value> Stored(const std::string& key) const override {
         const PreferenceValues::Value* value = _values.Find(key);

@@ -31,6 +31,24 @@ public:
     virtual std::vector<std::string> Keys() const = 0;  // sorted, for the state dump and debugging
     // The stored value with its kind, for readers that check what they find (PreferenceReads.h).
     virtual std::optional<PreferenceValues::Value> Stored(const std::string& key) const = 0;
+
+    // Every write between BeginBatch and the matching CommitBatch reaches the disk in one transaction:
+    // a crash leaves all of them or none. Reads see the new values at once. Batches nest; the outermost
+    // commit writes. Prefer PreferenceBatch, which cannot forget the commit.
+    virtual void BeginBatch() = 0;
+    virtual void CommitBatch() = 0;
+};
+
+// Holds a batch open for its lifetime.
+class PreferenceBatch {
+public:
+    explicit PreferenceBatch(PreferenceStore& store) : _store(store) { _store.BeginBatch(); }
+    ~PreferenceBatch() { _store.CommitBatch(); }
+    PreferenceBatch(const PreferenceBatch&) = delete;
+    PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+
+private:
+    PreferenceStore& _store;
 };
 
 std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore();

@@ -120,6 +120,10 @@ public:
           _failing(readOnly) {}
 
     ~SqlitePreferenceStore() override {
+        if (_batchDepth > 0 || _pendingIsBatch) {
+            _batchDepth = 1;
+            CommitBatch();
+        }
         if (!_pending.empty()) WritePending();
         if (!_pending.empty())
             Log::Error(std::to_string(_pending.size()) + " changed preferences could not be saved to " +
@@ -181,7 +185,13 @@ public:
     }
 
     void Flush() override {
-        if (!_pending.empty()) WritePending();
+        if (_batchDepth > 0) return;  // the batch's commit writes
+        if (_pendingIsBatch) {
+            ++_batchDepth;
+            CommitBatch();
+        } else if (!_pending.empty()) {
+            WritePending();
+        }
         const int rc =
             sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
         if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
@@ -189,9 +199,61 @@ public:
                          sqlite3_errmsg(_db.get()));
     }
 
+    void BeginBatch() override { ++_batchDepth; }
+
+    void CommitBatch() override {
+        if (_batchDepth == 0) {
+            Log::Warning("A preference batch was committed that was never begun");
+            return;
+        }
+        if (--_batchDepth > 0 || (_batch.empty() && !_pendingIsBatch)) return;
+        _pendingIsBatch = false;
+        std::set<std::string> keys;
+        keys.swap(_batch);
+        keys.insert(_pending.begin(), _pending.end());
+        _lastError.clear();
+        int rc = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        std::string failedKey;
+        if (rc == SQLITE_OK) {
+            for (const std::string& key : keys) {
+                rc = WriteKey(key);
+                if (rc != SQLITE_OK) {
+                    failedKey = key;
+                    break;
+                }
+            }
+        } else {
+            _lastError = sqlite3_errmsg(_db.get());
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(_db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            _pending.clear();
+            ReportSaved();
+            return;
+        }
+        if (_lastError.empty()) _lastError = sqlite3_errmsg(_db.get());
+        sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        // Retried together on the next write, so the batch still lands as one.
+        _pending.insert(keys.begin(), keys.end());
+        _pendingIsBatch = true;
+        ReportFailure(failedKey.empty() ? "a batch of " + std::to_string(keys.size()) + " preferences"
+                                        : "preference \"" + failedKey + "\" with its batch",
+                      rc);
+    }
+
 private:
     // The in-memory values already hold the new state of `key`; make the file agree.
     void Save(const std::string& key) {
+        if (_batchDepth > 0) {
+            _batch.insert(key);
+            return;
+        }
+        if (_pendingIsBatch) {
+            _batch.insert(key);
+            ++_batchDepth;
+            CommitBatch();
+            return;
+        }
         if (_pending.empty()) {
             const int rc = WriteKey(key);
             if (rc == SQLITE_OK) return;
@@ -288,6 +350,9 @@ private:
     Statement _deleteAll;
     PreferenceValues _values;
     std::set<std::string> _pending;  // keys whose file state lags behind _values
+    std::set<std::string> _batch;    // keys written in the open batch
+    int _batchDepth = 0;
+    bool _pendingIsBatch = false;  // _pending holds a failed batch: it must land in one transaction
     bool _failing = false;
     int _failedWrites = 0;
     std::string _lastError;

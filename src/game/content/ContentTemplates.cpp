@@ -182,6 +182,14 @@ void BuildFurniturePack(SceneObject& root, const FurnitureTemplateInfo& info) {
     engine::Engine& engine = engine::Engine::Current();
     FurniturePack& pack = root.AddComponent<FurniturePack>();
     AddPackCovers(root, 0.4f, 0.6f, pack.leftPackCover, pack.rightPackCover);
+    // A delivered pack falls and settles where it lands.
+    auto& collider = root.AddComponent<engine::BoxCollider>();
+    collider.size = {0.82f, 0.62f, 0.82f};
+    collider.center = {0.0f, 0.31f, 0.0f};
+    collider.navigation = engine::NavigationRole::Ignored;
+    auto& body = root.AddComponent<engine::RigidBody>();
+    body.mass = kPackMass * 4.0f;
+    body.angularDrag = 0.5f;
     // The piece rides folded inside the pack until it is opened.
     engine.Instantiate(info.furnitureTemplate, &root, Vec3{0.0f, 0.1f, 0.0f});
 }

@@ -8,6 +8,7 @@
 #include "game/content/GameScene.h"
 #include "game/content/HandsRegistration.h"
 #include "game/content/KitchenContent.h"
+#include "game/content/LaptopContent.h"
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
 #include "game/content/RestaurantLife.h"
@@ -37,6 +38,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterPlayer(engine, options);
     RegisterUi(engine);
     RegisterHands(engine);
+    RegisterLaptop(engine);
     RegisterRestaurantLife(engine);
     RegisterCashier(engine);
     RegisterKitchen(engine);

@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "game/content/CashierContent.h"
 #include "game/content/KitchenContent.h"
+#include "game/content/LaptopContent.h"
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
 #include "game/core/LevelController.h"
@@ -353,6 +354,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
                                  PlayerSpawnPlacer::kSpawnMarkerNames[0] +
                                  "\" marker; the player starts where it was built",
                              root.Name());
+
+    BuildLaptopShop(root, data.contains("laptop") ? data["laptop"] : engine::Json());
 
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);

@@ -20,6 +20,7 @@
 #include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsScreens.h"
+#include "game/content/LaptopContent.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/BootManager.h"
 #include "game/core/GameSettingsData.h"
@@ -211,6 +212,8 @@ UIGamePlay& BuildGamePlayScreen(SceneObject& canvas, UIManager& manager) {
     BuildTouchControls(screen, gamePlay);
     BuildHandsPanels(screen, manager, CurrentGameOptions().touch);
     manager.overlay = &BuildHeader(screen, gamePlay);
+    BuildOrderBoard(screen);
+    BuildLaptopScreen(screen);
     return gamePlay;
 }
 

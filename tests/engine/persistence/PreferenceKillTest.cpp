@@ -138,4 +138,54 @@ TEST(PreferenceKill, EveryAcknowledgedWriteSurvivesSigkill) {
     }
 }
 
+// A batch is one step: money taken and the order saved land together or not at all, however the
+// writer dies. The three keys always tell the same round.
+[[noreturn]] void RunBatchWriter(const fs::path& file, int ackFd) {
+    engine::Log::SetConsoleEnabled(false);
+    auto store = engine::OpenSqlitePreferenceStore(file);
+    for (int index = 0;; ++index) {
+        {
+            engine::PreferenceBatch batch(*store);
+            store->SetFloat("Currency", 1.0e6f - static_cast<float>(index));
+            store->SetString("OrdersSave", StringValueOf(index));
+            store->SetInt("OrderNo", index);
+        }
+        const std::int32_t ack = index;
+        if (write(ackFd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) _exit(3);
+    }
+}
+
+TEST(PreferenceKill, ABatchLandsWholeOrNotAtAll) {
+    fryday_test::TempFolder folder;
+    const fs::path file = folder / "prefs.sqlite";
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            RunBatchWriter(file, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        const int killAfter = std::uniform_int_distribution<int>(5, 300)(random);
+        int last = ReadAcks(pipeFds[0], killAfter);
+        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 2000)(random)));
+        kill(child, SIGKILL);
+        last = std::max(last, ReadAcks(pipeFds[0], std::numeric_limits<int>::max()));
+        close(pipeFds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        auto store = engine::OpenSqlitePreferenceStore(file);
+        const int orderNo = store->GetInt("OrderNo", -1);
+        EXPECT_GE(orderNo, last) << "an acknowledged batch is missing";
+        EXPECT_EQ(store->GetFloat("Currency"), 1.0e6f - static_cast<float>(orderNo));
+        EXPECT_EQ(store->GetString("OrdersSave"), StringValueOf(orderNo));
+    }
+}
+
 }  // namespace

@@ -122,6 +122,31 @@ TEST(SqlitePreferenceStore, EveryWriteIsInTheFileWhenItReturns) {
     EXPECT_EQ(raw.Scalar("SELECT count(*) FROM preferences"), "0");
 }
 
+TEST(SqlitePreferenceStore, ABatchReachesTheFileAtItsOutermostCommit) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.sqlite";
+    auto store = OpenSqlitePreferenceStore(file);
+    RawSqlite raw(file);
+    ASSERT_TRUE(raw.Ok());
+    const std::string keys =
+        "SELECT coalesce(group_concat(key), '') FROM (SELECT key FROM preferences ORDER BY key)";
+    store->SetInt("Gone", 1);
+    {
+        engine::PreferenceBatch outer(*store);
+        store->SetFloat("Currency", 8.0f);
+        {
+            engine::PreferenceBatch inner(*store);
+            store->SetString("OrdersSave", "{}");
+            store->DeleteKey("Gone");
+        }
+        EXPECT_EQ(raw.Scalar(keys), "Gone") << "an inner commit wrote early";
+        EXPECT_EQ(store->GetFloat("Currency"), 8.0f) << "reads see the batch at once";
+    }
+    EXPECT_EQ(raw.Scalar(keys), "Currency,OrdersSave");
+    store->SetInt("After", 2);  // single writes go straight to the file again
+    EXPECT_EQ(raw.Scalar(keys), "After,Currency,OrdersSave");
+}
+
 TEST(SqlitePreferenceStore, FlushMovesEverythingIntoTheMainFile) {
     TempFolder folder;
     const fs::path file = folder / "prefs.sqlite";
