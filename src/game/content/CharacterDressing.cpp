@@ -3,10 +3,16 @@
 #include <array>
 #include <string>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/CharacterRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/behaviours/AnimatorHandler.h"
+#include "game/behaviours/CharacterHealthController.h"
 
 namespace game {
 namespace {
@@ -155,6 +161,29 @@ void DressCharacter(engine::SceneObject& characterRoot, const CharacterLook& loo
             Part(*leg, "Shoe", Primitive::RoundedBox, {0, -0.86f, 0.04f}, {0.12f, 0.08f, 0.24f}, look.shoes);
         }
     }
+}
+
+engine::SceneObject& BuildWalkingBody(engine::SceneObject& characterRoot, const CharacterLook& look,
+                                      float speed) {
+    auto& agent = characterRoot.AddComponent<engine::NavAgent>();
+    agent.speed = speed;
+    agent.acceleration = 8.0f;
+    agent.stoppingDistance = 0.15f;
+    agent.radius = 0.35f;
+    agent.height = 1.8f;
+    auto& capsule = characterRoot.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 1.8f;
+    capsule.center = {0, 0.9f, 0};
+    characterRoot.AddComponent<CharacterHealthController>();
+
+    engine::SceneObject& body = engine::CreateObject("Body", &characterRoot);
+    auto& animator = body.AddComponent<engine::Animator>();
+    body.AddComponent<AnimatorHandler>().animator = &animator;
+    engine::CharacterRig::BuildDefaultBones(body);
+    body.AddComponent<engine::CharacterRig>().animator = &animator;
+    DressCharacter(body, look);
+    return body;
 }
 
 }  // namespace game

@@ -32,4 +32,9 @@ CharacterLook LookFromSeed(unsigned seed);
 // "LegR"; bones missing from the rig are skipped) and scales the root by the look's height.
 void DressCharacter(engine::SceneObject& characterRoot, const CharacterLook& look);
 
+// The parts every walking character of the restaurant shares: a navigation agent walking at `speed`,
+// its capsule, the health controller, and a dressed, animated body. Returns the body.
+engine::SceneObject& BuildWalkingBody(engine::SceneObject& characterRoot, const CharacterLook& look,
+                                      float speed);
+
 }  // namespace game

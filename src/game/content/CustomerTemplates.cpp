@@ -88,26 +88,8 @@ void BuildCustomer(SceneObject& root, const CustomerTemplateInfo& info) {
     customer.templateName = info.templateName;
     customer.profileSprite.name = CustomerPortraitKey(info.templateName);
 
-    auto& agent = root.AddComponent<engine::NavAgent>();
-    agent.speed = 2.0f;
-    agent.acceleration = 8.0f;
-    agent.stoppingDistance = 0.15f;
-    agent.radius = 0.35f;
-    agent.height = 1.8f;
-    agent.areaMask = LevelBuilder::CustomerAreaMask();
-    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.radius = 0.35f;
-    capsule.height = 1.8f;
-    capsule.center = {0, 0.9f, 0};
-    root.AddComponent<CharacterHealthController>();
-
-    SceneObject& body = engine::CreateObject("Body", &root);
-    auto& animator = body.AddComponent<engine::Animator>();
-    auto& handler = body.AddComponent<AnimatorHandler>();
-    handler.animator = &animator;
-    engine::CharacterRig::BuildDefaultBones(body);
-    body.AddComponent<engine::CharacterRig>().animator = &animator;
-    DressCharacter(body, info.look);
+    SceneObject& body = BuildWalkingBody(root, info.look, 2.0f);
+    root.Get<engine::NavAgent>()->areaMask = LevelBuilder::CustomerAreaMask();
     if (SceneObject* hand = Bone(body, "HandR")) {
         customer.cashGroup = &HeldProp(*hand, "Cash", {0.14f, 0.015f, 0.07f}, Color::Hex(0x6FAE5A));
         customer.cardGroup = &HeldProp(*hand, "Card", {0.085f, 0.006f, 0.055f}, Color::Hex(0x2D6CDF));

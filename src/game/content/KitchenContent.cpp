@@ -72,25 +72,7 @@ void BuildWorker(SceneObject& root) {
     auto& worker = root.AddComponent<KitchenWorker>();
     worker.id = kKitchenWorkerTemplate;
 
-    auto& agent = root.AddComponent<engine::NavAgent>();
-    agent.speed = 2.2f;
-    agent.acceleration = 8.0f;
-    agent.stoppingDistance = 0.15f;
-    agent.radius = 0.35f;
-    agent.height = 1.8f;
-    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.radius = 0.35f;
-    capsule.height = 1.8f;
-    capsule.center = {0, 0.9f, 0};
-    root.AddComponent<CharacterHealthController>();
-
-    SceneObject& body = engine::CreateObject("Body", &root);
-    auto& animator = body.AddComponent<engine::Animator>();
-    auto& handler = body.AddComponent<AnimatorHandler>();
-    handler.animator = &animator;
-    engine::CharacterRig::BuildDefaultBones(body);
-    body.AddComponent<engine::CharacterRig>().animator = &animator;
-    DressCharacter(body, UniformLook());
+    BuildWalkingBody(root, UniformLook(), 2.2f);
     SceneObject& tray = engine::CreateObject("Service Spawn Point", &root);
     tray.GetTransform().SetLocalPosition({0, 1.0f, 0.42f});
     worker.serviceSpawnPoint = &tray;
