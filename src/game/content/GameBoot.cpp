@@ -5,6 +5,7 @@
 #include "game/content/CashierContent.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/DeviceServices.h"
+#include "game/content/FurnitureContent.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsRegistration.h"
 #include "game/content/KitchenContent.h"
@@ -38,6 +39,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterPlayer(engine, options);
     RegisterUi(engine);
     RegisterHands(engine);
+    RegisterFurnitureDriver(engine);
     RegisterLaptop(engine);
     RegisterRestaurantLife(engine);
     RegisterCashier(engine);

@@ -37,11 +37,13 @@ double Rounded(float value) {
     return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
 }
 
-// The pack template of a product ID, or a template by its name (product IDs and product templates
-// may share a name: the ID wins, since a pack is what arrives).
+// The pack template of a product or furniture ID, or a template by its name (product IDs and product
+// templates may share a name: the ID wins, since a pack is what arrives).
 std::string PackTemplateFor(const std::string& name) {
     if (GlobalScriptableObjectsManager* catalogue = GlobalScriptableObjectsManager::Instance())
         if (ProductData* product = catalogue->FindProductData(name)) return product->PackPrefab;
+    if (GlobalScriptableObjectsManager* catalogue = GlobalScriptableObjectsManager::Instance())
+        if (FurnitureData* furniture = catalogue->FindFurnitureData(name)) return furniture->PackPrefab;
     if (engine::Engine::Current().GetTemplates().Has(name)) return name;
     return {};
 }

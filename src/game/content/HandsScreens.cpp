@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/content/FurnitureContent.h"
 #include "game/content/GameScene.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/GameManager.h"
@@ -189,6 +190,7 @@ void BuildHandsPanels(SceneObject& screen, UIManager& manager, bool touch) {
     manager.InteractionUIManager = &interaction;
     manager.HoldUIManager = &hold;
     manager.ProductsPackUIManager = &pack;
+    BuildFurniturePanels(hands, manager, touch);
     if (!touch) {
         AddPackKey(hands, engine::KeyCode::Q, {pack.buttonOpenThePack, pack.buttonCloseThePack});
         AddPackKey(hands, engine::KeyCode::F, {pack.buttonPutProductToShelf});

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "game/content/CashierContent.h"
+#include "game/content/FurnitureContent.h"
 #include "game/content/KitchenContent.h"
 #include "game/content/LaptopContent.h"
 #include "game/content/LevelBlock.h"
@@ -302,8 +303,12 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             if (piece) engine::DestroyNow(piece);
             return;
         }
+        // Its authored turn is its rotation value until the player turns it.
+        furniture->currentRotationValue = place->GetTransform().EulerAngles().y;
         controller.furniture.emplace_back(furniture);
     });
+    BuildFurniturePlacementBounds(
+        root, data.contains("furniturePlacement") ? data["furniturePlacement"] : engine::Json());
 
     // Built-in product shelves (the kitchen's): part of the building, not furniture. Numbered so that
     // each unit has a name of its own.

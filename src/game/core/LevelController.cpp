@@ -5,6 +5,7 @@
 #include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/FurnitureData.h"
+#include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
 #include "game/core/SaveRecords.h"
 #include "game/core/SavedKeys.h"
@@ -12,6 +13,7 @@
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/CookingSpot.h"
+#include "game/restaurant/CustomersManager.h"
 #include "game/restaurant/ServiceLine.h"
 #include "game/restaurant/ServiceSpot.h"
 #include "game/restaurant/Table.h"
@@ -84,6 +86,7 @@ void LevelController::LoadFurniture() {
 }
 
 void LevelController::NewFurnitureAdded(Furniture& piece) {
+    piece.isAddedToLevel = true;
     piece.Initialize(FurnitureId(furniture.size()));
     furniture.emplace_back(&piece);
     SaveFurniture();
@@ -91,6 +94,16 @@ void LevelController::NewFurnitureAdded(Furniture& piece) {
         shelf->Initialize(ShelfId(_productsShelves.size()));
         _productsShelves.emplace_back(shelf);
     }
+    bool addedTable = false;
+    for (Table* table : piece.Owner().FindAllInChildren<Table>(false)) {
+        _tables.emplace_back(table);
+        addedTable = true;
+    }
+    // Re-created pieces are counted in by the first wave itself; a new table asks for its guests.
+    if (addedTable && _isFurnitureLoaded)
+        if (GameManager* manager = GameManager::ExistingInstance())
+            if (CustomersManager* customers = manager->customersManager.Get())
+                customers->SpawnInitialCustomers();
 }
 
 void LevelController::SaveFurniture() {
