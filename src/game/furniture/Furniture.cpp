@@ -7,6 +7,7 @@
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/FurnitureData.h"
 #include "game/core/SaveRecords.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/TargetDetectionArea.h"
@@ -28,6 +29,8 @@ TargetDetectionArea* Furniture::PlacementDetectionArea() const {
 
 void Furniture::Initialize(const std::string& id) {
     _id = id;
+    // Several pieces of one kind stand in a level; the id tells them apart by name too.
+    Owner().SetName((data && !data->Prefab.empty() ? data->Prefab : Owner().Name()) + " " + id);
     if (auto saved = UsableSavedPosition()) {
         GetTransform().SetPosition(*saved);
     } else if (isAddedToLevel) {
