@@ -32,6 +32,12 @@ constexpr float kReachToHeight = 0.5f;
 
 }  // namespace
 
+engine::LayerMask PlayerFurniturePlacementManager::ProbeMask() const {
+    // The player's own capsule is no floor and no wall; a player on the default layer keeps it.
+    const int layer = Owner().Layer();
+    return layer > 0 ? engine::DefaultRaycastLayers & ~(1u << layer) : engine::DefaultRaycastLayers;
+}
+
 float PlayerFurniturePlacementManager::NextRotationValue(float value, float step) {
     float next = value + step;
     if (!std::isfinite(next)) return 0.0f;
@@ -78,7 +84,7 @@ void PlayerFurniturePlacementManager::FollowPlacementPoint(Furniture& furniture)
         // The piece stands on the floor under the point, whatever the player's feet are doing (a jump).
         if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
             engine::RaycastHit hit;
-            const engine::LayerMask mask = engine::DefaultRaycastLayers & ~(1u << Owner().Layer());
+            const engine::LayerMask mask = ProbeMask();
             if (physics->Raycast(position + engine::Vec3(0, kFloorProbeAbove, 0), engine::Vec3(0, -1, 0), hit,
                                  kFloorProbeAbove + kFloorProbeBelow, mask) &&
                 hit.collider && hit.collider->navigation == engine::NavigationRole::Walkable)
@@ -99,7 +105,7 @@ bool PlayerFurniturePlacementManager::IsPlacementFree(const Furniture& furniture
         return false;
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
     if (!physics) return true;
-    const engine::LayerMask mask = engine::DefaultRaycastLayers & ~(1u << Owner().Layer());
+    const engine::LayerMask mask = ProbeMask();
     const engine::Vec3 base = position - engine::Vec3(0, furniture.PlacementOffset().y, 0);
     // On a floor: a counter top, another piece or a hole is no place to stand.
     engine::RaycastHit floor;

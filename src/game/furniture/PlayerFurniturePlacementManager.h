@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
@@ -46,6 +47,7 @@ public:
 
 private:
     void FollowPlacementPoint(Furniture& furniture) const;
+    engine::LayerMask ProbeMask() const;
     void Tint(Furniture& furniture, bool free);
 
     engine::Ref<Furniture> _currentFurniture;
