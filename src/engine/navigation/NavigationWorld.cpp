@@ -315,16 +315,38 @@ void NavigationWorld::UncarveObstacle(NavObstacle& o) {
 
 void NavigationWorld::UpdateTiles() {
     if (!_mesh || !_tilesDirty) return;
+    const auto started = std::chrono::steady_clock::now();
+    auto spent = [&started] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    };
+    // Each call takes the queued obstacle changes and rebuilds one tile. Past the frame's budget the
+    // remaining tiles wait for the next frame, so a burst of changes never stalls one frame; the
+    // first tile is always rebuilt, so every frame makes progress.
     bool upToDate = false;
-    for (int i = 0; i < 1024 && !upToDate; ++i)
+    int rebuilt = 0;
+    for (int i = 0; i < 1024 && !upToDate; ++i) {
+        if (i > 0 && _frameTileMs + spent() >= tileUpdateBudgetMilliseconds) break;
         if (dtStatusFailed(_mesh->cache->update(0, _mesh->mesh, &upToDate))) break;
+        ++rebuilt;
+    }
     _tilesDirty = !upToDate;
+    const double ms = spent();
+    _frameTileMs += ms;
+    _tileStats.updates += rebuilt;
+    _tileStats.milliseconds += ms;
+    _tileStats.longestFrameMilliseconds = std::max(_tileStats.longestFrameMilliseconds, _frameTileMs);
     if (_crowd) _crowd->MeshChanged();
 }
 
 // The frame.
 
 void NavigationWorld::Advance(float dt, float /*unscaledDt*/) {
+    // The tile budget counts what this frame's carving spent, obstacle changes during the updates
+    // included.
+    struct FrameEnd {
+        double& spent;
+        ~FrameEnd() { spent = 0; }
+    } frameEnd{_frameTileMs};
     if (!_crowd) return;
     // Obstacles that moved carve again where they are now.
     for (NavObstacle* o : _obstacles) {

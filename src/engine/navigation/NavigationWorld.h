@@ -37,6 +37,8 @@ public:
 
     NavBuildSettings settings;
     bool buildOnSceneLoad = true;
+    // Milliseconds a frame may spend rebuilding tiles around obstacles; the rest waits a frame.
+    double tileUpdateBudgetMilliseconds = 4.0;
 
     // Replaces the mesh; agents are put back onto the new one. False when nothing walkable was built.
     bool Build(const NavGeometry& geometry);
@@ -60,6 +62,9 @@ public:
     std::size_t AgentsOnCrowd() const;
     // Time spent in the last crowd update, and in all of them.
     double LastCrowdMilliseconds() const { return _lastCrowdMs; }
+    // Tile rebuilds around obstacles since start-up.
+    const NavTileUpdateStats& TileUpdates() const { return _tileStats; }
+    bool TilesPending() const { return _tilesDirty; }
 
     // Every agent's progress watchdog firing, after the agent's own OnNoProgress.
     Event<NavAgent&, const NavProgressStall&> OnAgentNoProgress;
@@ -91,6 +96,8 @@ private:
     bool _tilesDirty = false;
     bool _builtForScene = false;
     double _lastCrowdMs = 0;
+    double _frameTileMs = 0;
+    NavTileUpdateStats _tileStats;
     std::size_t _progressStalls = 0;
     bool _slotFreed = false;
 };
