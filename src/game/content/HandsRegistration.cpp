@@ -14,6 +14,7 @@
 #include "game/core/InteractableObject.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelManager.h"
+#include "game/furniture/FurniturePack.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerObjectHoldManager.h"
@@ -114,6 +115,9 @@ Json HeldDump() {
         for (const auto& product : pack->Products())
             if (product) products.push_back(product->ID());
         out["products"] = std::move(products);
+    } else if (const FurniturePack* furniturePack = held->Get<FurniturePack>()) {
+        out["kind"] = "furniture pack";
+        out["opened"] = furniturePack->IsOpened();
     } else {
         out["kind"] = "object";
     }
