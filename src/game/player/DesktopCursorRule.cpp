@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/services/DebugConsole.h"
+#include "game/core/InputBindings.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -65,8 +66,9 @@ void DesktopCursorRule::OnDisable() {
 }
 
 void DesktopCursorRule::Update() {
-    // Left Alt is the player's own switch; while a screen holds the pointer it has nothing to switch.
-    if (engine::Input::GetKeyDown(engine::KeyCode::LeftAlt) && !SomethingElseNeedsThePointer())
+    // The cursor-lock key is the player's own switch; while a screen holds the pointer it has nothing to
+    // switch.
+    if (InputBindings::Pressed(InputBindings::CursorLock) && !SomethingElseNeedsThePointer())
         _freedByPlayer = !_freedByPlayer;
     Apply();
 }

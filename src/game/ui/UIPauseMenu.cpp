@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/InputBindings.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISettings.h"
 
@@ -37,7 +38,7 @@ void UIPauseMenu::OnClickQuit() {
 }
 
 void UIPauseMenu::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (!InputBindings::Pressed(InputBindings::Pause)) return;
     if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current(); ui && ui->IsTypingInUI()) return;
     UIManager* manager = UIManager::ExistingInstance();
     UISettings* settings = manager ? manager->settings.Get() : nullptr;
