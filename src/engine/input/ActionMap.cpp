@@ -123,14 +123,14 @@ bool ActionMap::IsKeyOf(std::string_view name, KeyCode key) const {
     return a && key != KeyCode::None && (a->key == key || a->altKey == key);
 }
 
-bool ActionMap::Held(std::string_view name, const InputSystem* input) const {
+bool ActionMap::Held(std::string_view name, const InputSystem* input, bool buttons) const {
     const InputAction* a = Find(name);
     const InputSystem* in = Resolve(input);
     if (!a || !in) return false;
-    return in->GetKey(a->key) || in->GetKey(a->altKey) || in->GetButton(a->button);
+    return in->GetKey(a->key) || in->GetKey(a->altKey) || (buttons && in->GetButton(a->button));
 }
 
-bool ActionMap::Pressed(std::string_view name, const InputSystem* input) const {
+bool ActionMap::Pressed(std::string_view name, const InputSystem* input, bool buttons) const {
     const InputAction* a = Find(name);
     const InputSystem* in = Resolve(input);
     if (!a || !in) return false;
@@ -141,16 +141,17 @@ bool ActionMap::Pressed(std::string_view name, const InputSystem* input) const {
     };
     look(in->GetKeyDown(a->key), in->GetKey(a->key));
     look(in->GetKeyDown(a->altKey), in->GetKey(a->altKey));
-    look(in->GetButtonDown(a->button), in->GetButton(a->button));
+    if (buttons) look(in->GetButtonDown(a->button), in->GetButton(a->button));
     return down && !heldBefore;
 }
 
-bool ActionMap::Released(std::string_view name, const InputSystem* input) const {
+bool ActionMap::Released(std::string_view name, const InputSystem* input, bool buttons) const {
     const InputAction* a = Find(name);
     const InputSystem* in = Resolve(input);
     if (!a || !in) return false;
+    // A button let go while it drove a screen still ends what it held before (a hold to interact).
     const bool up = in->GetKeyUp(a->key) || in->GetKeyUp(a->altKey) || in->GetButtonUp(a->button);
-    return up && !Held(name, in);
+    return up && !Held(name, in, buttons);
 }
 
 }  // namespace engine

@@ -59,12 +59,13 @@ public:
     const InputAction* ActionOfKey(KeyCode key) const;
     const InputAction* ActionOfButton(GamepadButton button) const;
 
-    // Read against the given input, or the current engine's.
-    bool Held(std::string_view action, const InputSystem* input = nullptr) const;
+    // Read against the given input, or the current engine's; without `buttons` the controller is left out
+    // (while it drives a screen instead).
+    bool Held(std::string_view action, const InputSystem* input = nullptr, bool buttons = true) const;
     // Went down this frame, with none of its other inputs already held.
-    bool Pressed(std::string_view action, const InputSystem* input = nullptr) const;
+    bool Pressed(std::string_view action, const InputSystem* input = nullptr, bool buttons = true) const;
     // Went up this frame and none of its inputs is still held.
-    bool Released(std::string_view action, const InputSystem* input = nullptr) const;
+    bool Released(std::string_view action, const InputSystem* input = nullptr, bool buttons = true) const;
     bool IsKeyOf(std::string_view action, KeyCode key) const;
 
 private:

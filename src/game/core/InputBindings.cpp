@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/ActionMap.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 namespace {
@@ -41,6 +42,14 @@ std::optional<std::string> SavedText(const engine::PreferenceStore& prefs, const
     if (!stored) return std::nullopt;
     if (const auto* text = std::get_if<std::string>(&*stored)) return *text;
     return std::string();
+}
+
+// While the controller drives a screen its buttons are the screen's; the pause button stays the pause
+// button, so it closes the menu it opened.
+bool ButtonsPlay(std::string_view action) {
+    if (action == InputBindings::Pause) return true;
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    return !ui || !ui->GamepadNavigation();
 }
 
 }  // namespace
@@ -146,17 +155,17 @@ void InputBindings::ResetToDefaults() {
 
 bool InputBindings::Held(std::string_view action) {
     engine::ActionMap* map = Map();
-    return map && map->Held(action);
+    return map && map->Held(action, nullptr, ButtonsPlay(action));
 }
 
 bool InputBindings::Pressed(std::string_view action) {
     engine::ActionMap* map = Map();
-    return map && map->Pressed(action);
+    return map && map->Pressed(action, nullptr, ButtonsPlay(action));
 }
 
 bool InputBindings::Released(std::string_view action) {
     engine::ActionMap* map = Map();
-    return map && map->Released(action);
+    return map && map->Released(action, nullptr, ButtonsPlay(action));
 }
 
 std::string InputBindings::KeyDisplayName(KeyCode key) {

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/services/DebugConsole.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/InputBindings.h"
 #include "game/player/Player.h"
 
@@ -53,6 +54,8 @@ bool DesktopCursorRule::Apply() {
     const engine::CursorLockMode wanted =
         locked ? engine::CursorLockMode::Locked : engine::CursorLockMode::None;
     if (engine::Input::CursorLockState() != wanted) engine::Input::SetCursorLockState(wanted);
+    // A controller walks the player while the view is the player's, and drives the screens otherwise.
+    if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) ui->SetGamepadNavigation(!locked);
     return locked;
 }
 
@@ -63,6 +66,7 @@ void DesktopCursorRule::OnEnable() {
 
 void DesktopCursorRule::OnDisable() {
     if (_current.Get() == this) _current = nullptr;
+    if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) ui->SetGamepadNavigation(false);
 }
 
 void DesktopCursorRule::Update() {

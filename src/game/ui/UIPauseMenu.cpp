@@ -38,8 +38,13 @@ void UIPauseMenu::OnClickQuit() {
 }
 
 void UIPauseMenu::Update() {
-    if (!InputBindings::Pressed(InputBindings::Pause)) return;
-    if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current(); ui && ui->IsTypingInUI()) return;
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    // On a controller driving the menus, the east button steps back as Escape does (it opens nothing).
+    const bool back =
+        ui && ui->GamepadNavigation() && engine::Input::GetButtonDown(engine::GamepadButton::East);
+    const bool pause = InputBindings::Pressed(InputBindings::Pause);
+    if (!pause && !back) return;
+    if (ui && ui->IsTypingInUI()) return;
     UIManager* manager = UIManager::ExistingInstance();
     UISettings* settings = manager ? manager->settings.Get() : nullptr;
     if (settings && settings->Owner().IsActiveSelf()) {
@@ -50,6 +55,7 @@ void UIPauseMenu::Update() {
         Close();
         return;
     }
+    if (!pause) return;
     GameManager* game = GameManager::ExistingInstance();
     if (game && game->GameState() == GameState::Gameplay) Open();
 }
