@@ -168,6 +168,7 @@ CountControls AddCountControls(SceneObject& panel, Row& row, const std::string& 
     Button& add = kit::MakeButton(panel, prefix + " Add To Cart Button", "ADD TO CART",
                                   kit::ButtonStyle::Primary, kit::CallOn(row, &Row::OnClickAddToCartButton));
     kit::Place(add.Owner(), {0.5f, 0}, {0, 16}, {260, 64});
+    if (Text* label = kit::ButtonLabel(add.Owner())) label->fontSize = Type::Body;
     out.count = &count;
     out.price = &price;
     out.add = &add;
@@ -274,7 +275,14 @@ void BuildFurnitureRow(SceneObject& root) {
     lock.SetActive(false);
 }
 
-// The price and the unlock button of an upgrade card, and the mark that replaces both once bought.
+// An upgrade card's dark footer: the price and the unlock button on it, or the unlocked mark, or what
+// must come first. The price reads white when affordable and red when not, so it needs the dark.
+void Footer(SceneObject& card, const std::string& prefix) {
+    Image& footer = kit::Box(card, prefix + " Footer", Palette::Ink, UiTheme::Radius::Medium);
+    kit::Place(footer.Owner(), {0.5f, 0}, {0, 12}, {412, 96});
+    footer.raycastTarget = false;
+}
+
 struct UnlockControls {
     Text* price = nullptr;
     Button* unlock = nullptr;
@@ -284,19 +292,20 @@ struct UnlockControls {
 template <class Row>
 UnlockControls AddUnlockControls(SceneObject& card, SceneObject& panel, Row& row, const std::string& prefix) {
     UnlockControls out;
-    Text& price = kit::Label(panel, prefix + " Price Text", "$0.00", Type::Label, Palette::Money,
+    Text& price = kit::Label(panel, prefix + " Price Text", "$0.00", Type::Heading, Palette::OnDark,
                              TextAnchor::MiddleLeft, true);
-    kit::Place(price.Owner(), {0, 0}, {24, 24}, {170, 64});
+    kit::Place(price.Owner(), {0, 0}, {30, 26}, {176, 68});
     price.wrap = false;
+    price.bestFit = true;
+    price.minFontSize = 20;
     Button& unlock = kit::MakeButton(panel, prefix + " Unlock Button", "UNLOCK", kit::ButtonStyle::Primary,
                                      kit::CallOn(row, &Row::OnClickUnlockButton));
-    kit::Place(unlock.Owner(), {1, 0}, {-20, 20}, {210, 70});
-    Image& mark = kit::Box(card, prefix + " Unlocked Info", Color::Hex(0xE3F5EA), -1);
-    kit::Place(mark.Owner(), {0.5f, 0}, {0, 22}, {300, 66});
-    mark.raycastTarget = false;
-    Text& markText = kit::Label(mark.Owner(), "Unlocked Text", "\u2714 UNLOCKED", Type::Body,
-                                Palette::Success, TextAnchor::MiddleCenter, true);
-    markText.wrap = false;
+    kit::Place(unlock.Owner(), {1, 0}, {-26, 24}, {170, 68});
+    if (Text* label = kit::ButtonLabel(unlock.Owner())) label->fontSize = Type::Body;
+    Text& mark = kit::Label(card, prefix + " Unlocked Info", "UNLOCKED", Type::Label, Palette::Success,
+                            TextAnchor::MiddleCenter, true);
+    kit::Place(mark.Owner(), {0.5f, 0}, {0, 26}, {380, 68});
+    mark.wrap = false;
     mark.Owner().SetActive(false);
     out.price = &price;
     out.unlock = &unlock;
@@ -307,14 +316,17 @@ UnlockControls AddUnlockControls(SceneObject& card, SceneObject& panel, Row& row
 // The panel that stands in for the buying controls while a requirement is not met.
 SceneObject& RequirementsPanel(SceneObject& card) {
     SceneObject& lock = kit::Node(card, "Requirements Panel");
-    Image& shade = kit::Box(lock, "Requirements Shade", Color::Hex(0x2B2733, 0.07f), -1);
-    kit::Place(shade.Owner(), {0.5f, 0}, {0, 18}, {400, 80});
-    shade.raycastTarget = false;
-    Text& lockIcon = kit::Label(shade.Owner(), "Requirements Lock", "\U0001F512", Type::Body,
-                                Palette::InkSoft, TextAnchor::MiddleLeft);
-    kit::Place(lockIcon.Owner(), {0, 0.5f}, {18, 0}, {50, 60});
     lock.SetActive(false);
     return lock;
+}
+
+Text& RequirementLabel(SceneObject& lock, const std::string& name, float y, float height) {
+    Text& label = kit::Label(lock, name, "", Type::Body, Palette::Accent, TextAnchor::MiddleCenter, true);
+    kit::Place(label.Owner(), {0.5f, 0}, {0, y}, {380, height});
+    label.wrap = false;
+    label.bestFit = true;
+    label.minFontSize = 16;
+    return label;
 }
 
 void BuildMenuRow(SceneObject& root) {
@@ -329,13 +341,13 @@ void BuildMenuRow(SceneObject& root) {
     kit::Place(banner.Owner(), {0.5f, 1}, {0, -12}, {412, 110});
     banner.raycastTarget = false;
     Image& picture = kit::Box(banner.Owner(), "Menu Texture", Color(1, 1, 1, 0), 0);
-    kit::Place(picture.Owner(), {1, 0.5f}, {-16, 0}, {104, 104});
+    kit::Place(picture.Owner(), {1, 0.5f}, {-12, 0}, {100, 100});
     picture.preserveAspect = true;
     picture.raycastTarget = false;
     row.menuTextureImage = &picture;
     Text& title = kit::Label(banner.Owner(), "Menu Title Text", "", Type::Heading, Palette::Ink,
                              TextAnchor::MiddleLeft, true);
-    kit::Place(title.Owner(), {0, 0.5f}, {22, 0}, {280, 80});
+    kit::Place(title.Owner(), {0, 0.5f}, {22, 0}, {270, 80});
     title.wrap = false;
     title.bestFit = true;
     title.minFontSize = 20;
@@ -343,8 +355,7 @@ void BuildMenuRow(SceneObject& root) {
     // The products, two to a line: icon, name and a tick that the unlock page never shows.
     for (int i = 0; i < kMenuProductLines; ++i) {
         SceneObject& line = kit::Node(card, "Menu Product Line " + std::to_string(i + 1));
-        kit::Place(line, {0, 1}, {22.0f + 202.0f * static_cast<float>(i % 2), -136.0f - 58.0f * (i / 2)},
-                   {196, 52});
+        kit::Place(line, {0, 1}, {26, -132.0f - 40.0f * static_cast<float>(i)}, {388, 38});
         MenuOptionUIElement& option = line.AddComponent<MenuOptionUIElement>();
         Image& icon = kit::Box(line, "Icon", Color::White(), 0);
         kit::Place(icon.Owner(), {0, 0.5f}, {0, 0}, {48, 48});
@@ -365,6 +376,7 @@ void BuildMenuRow(SceneObject& root) {
         line.SetActive(false);
         row.menuOptionUIElements.emplace_back(&option);
     }
+    Footer(card, "Menu");
     SceneObject& panel = kit::Node(card, "Default Panel");
     row.defaultPanel = &panel;
     UnlockControls controls = AddUnlockControls(card, panel, row, "Menu");
@@ -373,11 +385,7 @@ void BuildMenuRow(SceneObject& root) {
     row.unlockedInfoObject = controls.unlocked;
     SceneObject& lock = RequirementsPanel(card);
     row.requirementsPanel = &lock;
-    Text& level = kit::Label(lock, "Requirement Level Text", "", Type::Body, Palette::BrandDark,
-                             TextAnchor::MiddleCenter, true);
-    kit::Place(level.Owner(), {0.5f, 0}, {20, 24}, {320, 68});
-    level.wrap = false;
-    row.requirementLevelText = &level;
+    row.requirementLevelText = &RequirementLabel(lock, "Requirement Level Text", 26, 68);
 }
 
 void BuildExpandRow(SceneObject& root) {
@@ -388,12 +396,14 @@ void BuildExpandRow(SceneObject& root) {
     Image& banner = kit::Box(card, "Expand Banner", Color::Hex(0xD9EEFB), UiTheme::Radius::Medium);
     kit::Place(banner.Owner(), {0.5f, 1}, {0, -12}, {412, 110});
     banner.raycastTarget = false;
-    Text& emblem = kit::Label(banner.Owner(), "Expand Emblem", "\u2302", Type::Title, Palette::Energy,
-                              TextAnchor::MiddleCenter, true);
-    kit::Place(emblem.Owner(), {1, 0.5f}, {-20, 0}, {90, 90});
+    Image& emblem = kit::Box(banner.Owner(), "Expand Emblem", Color::White(), 0);
+    emblem.sprite = kit::StarSprite();
+    emblem.preserveAspect = true;
+    emblem.raycastTarget = false;
+    kit::Place(emblem.Owner(), {1, 0.5f}, {-18, 0}, {76, 76});
     Text& title = kit::Label(banner.Owner(), "Expand Title Text", "", Type::Heading, Palette::Ink,
                              TextAnchor::MiddleLeft, true);
-    kit::Place(title.Owner(), {0, 0.5f}, {22, 0}, {290, 80});
+    kit::Place(title.Owner(), {0, 0.5f}, {22, 0}, {280, 80});
     title.wrap = false;
     title.bestFit = true;
     title.minFontSize = 20;
@@ -402,6 +412,7 @@ void BuildExpandRow(SceneObject& root) {
                                    TextAnchor::UpperLeft);
     kit::Place(description.Owner(), {0.5f, 1}, {0, -138}, {396, 130});
     row.descriptionText = &description;
+    Footer(card, "Expand");
     SceneObject& panel = kit::Node(card, "Default Panel");
     row.defaultPanel = &panel;
     UnlockControls controls = AddUnlockControls(card, panel, row, "Expand");
@@ -411,20 +422,8 @@ void BuildExpandRow(SceneObject& root) {
     row.unlockedInfoObject = controls.unlocked;
     SceneObject& lock = RequirementsPanel(card);
     row.requirementsPanel = &lock;
-    Text& level = kit::Label(lock, "Requirement Level Text", "", Type::Body, Palette::BrandDark,
-                             TextAnchor::MiddleCenter, true);
-    kit::Place(level.Owner(), {0.5f, 0}, {20, 70}, {320, 40});
-    level.wrap = false;
-    level.bestFit = true;
-    level.minFontSize = 16;
-    row.requirementLevelText = &level;
-    Text& expand = kit::Label(lock, "Requirement Expand Text", "", Type::Body, Palette::BrandDark,
-                              TextAnchor::MiddleCenter, true);
-    kit::Place(expand.Owner(), {0.5f, 0}, {20, 28}, {320, 40});
-    expand.wrap = false;
-    expand.bestFit = true;
-    expand.minFontSize = 16;
-    row.requirementExpandText = &expand;
+    row.requirementLevelText = &RequirementLabel(lock, "Requirement Level Text", 62, 40);
+    row.requirementExpandText = &RequirementLabel(lock, "Requirement Expand Text", 20, 40);
 }
 
 // A page: a scrolling grid of cards, three to a row.
@@ -713,11 +712,7 @@ void BuildLaptopScreen(SceneObject& screen) {
         Image& marker = kit::Box(tab.Owner(), std::string(t.name) + " Marker", Palette::Brand, -1);
         kit::Place(marker.Owner(), {0, 0.5f}, {-20, 0}, {8, 50});
         button.background = {marker.Owner().Get<RectTransform>(), {-20, 0}, {2, 0}};
-        if (Text* label = kit::ButtonLabel(tab.Owner())) {
-            button.text = {label->Owner().Get<RectTransform>(),
-                           label->Owner().Get<RectTransform>()->AnchoredPosition(),
-                           label->Owner().Get<RectTransform>()->AnchoredPosition() + Vec2(8, 0)};
-        }
+        if (Text* label = kit::ButtonLabel(tab.Owner())) label->fontSize = Type::Body;
         tab.OnClick.Subscribe(kit::CallOn(button, &LaptopSideCategoryButton::OnClickButton));
         tab.OnClick.Subscribe(kit::CallOn(*t.top, &LaptopTopCategoryButton::OnClickButton));
         tab.OnClick.Subscribe(kit::CallOn(ui, t.panel));
