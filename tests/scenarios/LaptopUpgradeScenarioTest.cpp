@@ -324,9 +324,11 @@ TEST_F(LaptopUpgradeScenarioTest, TabsLeadToTheirPagesAndTheTutorialCanNarrowThe
     for (const auto& b : tops) EXPECT_FALSE(b->Button()->IsInteractable());
     screen.EnableTargetIndexSideCategoryButton(1);
     for (std::size_t i = 0; i < sides.size(); ++i) EXPECT_EQ(sides[i]->Button()->IsInteractable(), i == 1);
+    engine::SceneObject& menusParent = *screen.ProductsUnlock()->Owner().Parent();
+    EXPECT_FALSE(menusParent.IsActive()) << "the tutorial waits for the menus page's parent to show";
     sides[1]->Button()->OnClick.Raise();
     EXPECT_EQ(Dump("laptop")["page"], "menus");
-    EXPECT_TRUE(screen.ProductsUnlock()->Owner().Parent()->IsActiveSelf());
+    EXPECT_TRUE(menusParent.IsActive());
     screen.EnableAllTopAndSideCategoryButtons();
     for (const auto& b : sides) EXPECT_TRUE(b->Button()->IsInteractable());
     for (const auto& b : tops) EXPECT_TRUE(b->Button()->IsInteractable());

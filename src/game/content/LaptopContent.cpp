@@ -428,9 +428,11 @@ void BuildExpandRow(SceneObject& root) {
 
 // A page: a scrolling grid of cards, three to a row.
 template <class Page>
-Page& BuildPage(SceneObject& panel, const std::string& name, const std::string& rowTemplate,
-                Vec2 cellSize = kCardSize, int columns = 3) {
+Page& BuildPage(SceneObject& panel, const std::string& name, const std::string& rowTemplate, float width,
+                Vec2 cellSize = kCardSize) {
+    // Right of the side column; straight under its panel, so a page shows exactly while its panel does.
     SceneObject& page = kit::Node(panel, name);
+    kit::Place(page, {0, 0.5f}, {250, 0}, {width, 730});
     Page& manager = page.AddComponent<Page>();
     SceneObject& viewport = kit::Node(page, name + " Viewport");
     auto& viewportRect = *viewport.Get<RectTransform>();
@@ -448,7 +450,7 @@ Page& BuildPage(SceneObject& panel, const std::string& name, const std::string& 
     grid.spacing = {26, 26};
     grid.padding = {8, 8, 8, 24};
     grid.constraint = GridConstraint::FixedColumnCount;
-    grid.constraintCount = columns;
+    grid.constraintCount = 3;
     // The content grows with its rows, so the last ones can be scrolled to.
     content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
     scroll.content = &contentRect;
@@ -734,10 +736,8 @@ void BuildLaptopScreen(SceneObject& screen) {
     SceneObject& shop = kit::Node(window.Owner(), "Shop Panel");
     kit::Place(shop, {0.5f, 0}, {0, 0}, {1680, 740});
     ui.shopPanel = &shop;
-    SceneObject& pages = kit::Node(shop, "Pages");
-    kit::Place(pages, {0, 0.5f}, {250, 0}, {1010, 730});
-    BuildPage<LaptopProductShopUIManager>(pages, "Products Page", kProductRowTemplate);
-    BuildPage<LaptopFurnitureShopUIManager>(pages, "Furniture Page", kFurnitureRowTemplate);
+    BuildPage<LaptopProductShopUIManager>(shop, "Products Page", kProductRowTemplate, 1010);
+    BuildPage<LaptopFurnitureShopUIManager>(shop, "Furniture Page", kFurnitureRowTemplate, 1010);
 
     Image& drawer = kit::Box(shop, "Cart Drawer", Palette::Card, UiTheme::Radius::Medium);
     kit::Place(drawer.Owner(), {1, 0.5f}, {-20, 0}, {380, 700});
@@ -775,12 +775,8 @@ void BuildLaptopScreen(SceneObject& screen) {
     SceneObject& upgrade = kit::Node(window.Owner(), "Upgrade Panel");
     kit::Place(upgrade, {0.5f, 0}, {0, 0}, {1680, 740});
     ui.upgradePanel = &upgrade;
-    SceneObject& upgradePages = kit::Node(upgrade, "Upgrade Pages");
-    kit::Place(upgradePages, {0, 0.5f}, {250, 0}, {1410, 730});
-    BuildPage<LaptopProductsUnlockUIManager>(upgradePages, "Menus Page", kMenuRowTemplate, kUpgradeCardSize,
-                                             3);
-    BuildPage<LaptopExpandUIManager>(upgradePages, "Expansions Page", kExpandRowTemplate, kUpgradeCardSize,
-                                     3);
+    BuildPage<LaptopProductsUnlockUIManager>(upgrade, "Menus Page", kMenuRowTemplate, 1410, kUpgradeCardSize);
+    BuildPage<LaptopExpandUIManager>(upgrade, "Expansions Page", kExpandRowTemplate, 1410, kUpgradeCardSize);
     upgrade.SetActive(false);
 
     group.SetActive(false);
