@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/KeyCode.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +17,7 @@
 #include "game/core/FurnitureData.h"
 #include "game/core/GameManager.h"
 #include "game/core/HoldableObject.h"
+#include "game/core/InputBindings.h"
 #include "game/core/InteractableObject.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelManager.h"
@@ -89,10 +89,11 @@ engine::Outline& AddOutline(SceneObject& object) {
     return outline;
 }
 
-// A key that presses the first showing, interactable button of the list.
-void AddPanelKey(SceneObject& owner, engine::KeyCode key, std::vector<engine::Ref<SceneObject>> buttons) {
+// An action of the action map that presses the first showing, interactable button of the list.
+void AddPanelKey(SceneObject& owner, const std::string& action,
+                 std::vector<engine::Ref<SceneObject>> buttons) {
     DesktopPlayerKeyAdapter& adapter = owner.AddComponent<DesktopPlayerKeyAdapter>();
-    adapter.keyCode = key;
+    adapter.action = action;
     adapter.SetEnabled(false);  // the game manager switches it on with the desktop scheme
     adapter.OnInputPerformed.Subscribe([buttons] {
         for (const auto& ref : buttons) {
@@ -235,7 +236,8 @@ void BuildFurniturePanels(SceneObject& hands, UIManager& manager, bool touch) {
     SceneObject& packPanel = kit::Node(hands, "Furniture Pack Panel");
     kit::Place(packPanel, {0.5f, 0}, {0, touch ? 60 : 96}, {900, 180});
     Button& open =
-        kit::MakeButton(packPanel, "Open The Furniture Pack Button", touch ? "OPEN" : "OPEN  [Q]",
+        kit::MakeButton(packPanel, "Open The Furniture Pack Button",
+                        touch ? "OPEN" : "OPEN  [" + InputBindings::KeyLabel(InputBindings::OpenPack) + "]",
                         kit::ButtonStyle::Primary, [&packUi] { packUi.OnClickOpenThePackButton(); });
     kit::Place(open.Owner(), {0.5f, 0}, {0, 0}, {330, 92});
     packUi.furniturePackPanel = &packPanel;
@@ -246,13 +248,15 @@ void BuildFurniturePanels(SceneObject& hands, UIManager& manager, bool touch) {
     FurniturePlacementUIManager& placementUi = hands.AddComponent<FurniturePlacementUIManager>();
     SceneObject& panel = kit::Node(hands, "Furniture Placement Panel");
     kit::Place(panel, {0.5f, 0}, {0, touch ? 60 : 96}, {900, 180});
-    Button& rotate =
-        kit::MakeButton(panel, "Rotation Button", touch ? "TURN" : "TURN  [R]", kit::ButtonStyle::Secondary,
-                        [&placementUi] { placementUi.OnClickRotationButton(); });
+    Button& rotate = kit::MakeButton(
+        panel, "Rotation Button",
+        touch ? "TURN" : "TURN  [" + InputBindings::KeyLabel(InputBindings::RotatePiece) + "]",
+        kit::ButtonStyle::Secondary, [&placementUi] { placementUi.OnClickRotationButton(); });
     kit::Place(rotate.Owner(), {0.5f, 0}, {-180, 0}, {330, 92});
-    Button& finish = kit::MakeButton(panel, "Finish Placement Button", touch ? "PLACE" : "PLACE  [F]",
-                                     kit::ButtonStyle::Primary,
-                                     [&placementUi] { placementUi.OnClickFinishPlacementButton(); });
+    Button& finish = kit::MakeButton(
+        panel, "Finish Placement Button",
+        touch ? "PLACE" : "PLACE  [" + InputBindings::KeyLabel(InputBindings::PutOnShelf) + "]",
+        kit::ButtonStyle::Primary, [&placementUi] { placementUi.OnClickFinishPlacementButton(); });
     kit::Place(finish.Owner(), {0.5f, 0}, {180, 0}, {330, 92});
     placementUi.panel = &panel;
     panel.SetActive(false);
@@ -260,9 +264,9 @@ void BuildFurniturePanels(SceneObject& hands, UIManager& manager, bool touch) {
 
     if (!touch) {
         // The products pack panel's own Q and F press its buttons; only one of the panels shows.
-        AddPanelKey(hands, engine::KeyCode::Q, {packUi.buttonOpenThePack});
-        AddPanelKey(hands, engine::KeyCode::F, {&finish.Owner()});
-        AddPanelKey(hands, engine::KeyCode::R, {&rotate.Owner()});
+        AddPanelKey(hands, InputBindings::OpenPack, {packUi.buttonOpenThePack});
+        AddPanelKey(hands, InputBindings::PutOnShelf, {&finish.Owner()});
+        AddPanelKey(hands, InputBindings::RotatePiece, {&rotate.Owner()});
     }
 }
 

@@ -15,8 +15,8 @@ class UIManager;
 
 // How furniture works in the game scene: each piece's body, navigation obstacle, placement area and
 // interactable; a pack's handles; the player's placement managers and point; the pack and placement
-// panels with their keys (Q opens a furniture pack, F places the piece, R turns it); the level's
-// placement bounds; and the driver's "furniture" dump section.
+// panels with their actions (open the pack; put the piece down with the put-on-shelf action; rotate
+// the piece); the level's placement bounds; and the driver's "furniture" dump section.
 
 // Completes a furniture template after its seats and shelves are made.
 void FinishFurnitureTemplate(engine::SceneObject& root, const std::string& furnitureId,
