@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
@@ -26,6 +27,13 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// The time below which 99 in 100 of the samples fall.
+double P99(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
 // The level's own family table moves between two free spots of the dining room and back.
@@ -94,6 +102,7 @@ void BM_PlacedPieceRecarve(benchmark::State& state) {
         return;
     }
     double worst = 0;
+    std::vector<double> samples;
     long long tiles = 0, carves = 0;
     for (auto _ : state) {
         dining.Lift();
@@ -104,11 +113,13 @@ void BM_PlacedPieceRecarve(benchmark::State& state) {
         const double ms = Ms(started);
         state.SetIterationTime(ms / 1000.0);
         worst = std::max(worst, ms);
+        samples.push_back(ms);
         tiles += dining.navigation->TileUpdates().updates - before;
         ++carves;
     }
     Figures(state, *dining.navigation);
     state.counters["worstMs"] = worst;
+    state.counters["p99Ms"] = P99(samples);
     state.counters["tileUpdatesPerCarve"] =
         carves ? static_cast<double>(tiles) / static_cast<double>(carves) : 0;
 }
@@ -128,6 +139,7 @@ void BM_FrameWithAPlacement(benchmark::State& state) {
         return;
     }
     double worst = 0;
+    std::vector<double> samples;
     for (auto _ : state) {
         const auto started = Clock::now();
         dining.Lift();
@@ -136,9 +148,11 @@ void BM_FrameWithAPlacement(benchmark::State& state) {
         const double ms = Ms(started);
         state.SetIterationTime(ms / 1000.0);
         worst = std::max(worst, ms);
+        samples.push_back(ms);
     }
     Figures(state, *dining.navigation);
     state.counters["worstFrameMs"] = worst;
+    state.counters["p99FrameMs"] = P99(samples);
     state.counters["longestTileFrameMs"] = dining.navigation->TileUpdates().longestFrameMilliseconds;
 }
 BENCHMARK(BM_FrameWithAPlacement)
