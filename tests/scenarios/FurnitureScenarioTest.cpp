@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,12 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/resources/Json.h"
+#include "game/cashier/CashCheckoutManager.h"
+#include "game/cashier/CashierGameplayManager.h"
+#include "game/cashier/ExactAmount.h"
+#include "game/core/CustomerOrderData.h"
 #include "game/core/LevelController.h"
+#include "game/core/ProductData.h"
 #include "game/furniture/Furniture.h"
 #include "game/furniture/FurniturePack.h"
 #include "game/player/Player.h"
@@ -103,6 +110,75 @@ protected:
         Must("key press E");
         ASSERT_TRUE(Dump("held").is_object());
         Must("key press Q", 1);
+    }
+
+    // A copy of the game's assets whose level is changed by `edit`.
+    fs::path PurposeBuiltLevel(const std::function<void(Json&)>& edit) {
+        const fs::path assets = _dir / "assets";
+        fs::remove_all(assets);
+        fs::copy(FRYDAY_ASSETS_DIR, assets, fs::copy_options::recursive);
+        std::ifstream in(assets / "levels" / "restaurant.json");
+        Json level = Json::parse(in);
+        edit(level);
+        std::ofstream(assets / "levels" / "restaurant.json") << level.dump(2);
+        return assets;
+    }
+    double Now() { return _game->Engine().GetTime().gameTime; }
+    template <class F>
+    bool RunUntil(F done, double seconds) {
+        const double end = Now() + seconds;
+        while (!done()) {
+            if (Now() > end) return false;
+            _game->Step();
+        }
+        return true;
+    }
+    game::CashierGameplayManager& Cashier() {
+        return *_game->Engine().FindFirst<game::CashierGameplayManager>();
+    }
+    // At the desk: serves whoever reaches the front, paying as its method asks; the customer's name.
+    std::string ServeOne() {
+        Must("teleport -5 0 3.9");
+        Must("aim Cashier Desk");
+        Must("key press E", 6);
+        EXPECT_TRUE(RunUntil([&] { return Cashier().CurrentCustomer() && Cashier().CurrentOrder(); }, 120.0))
+            << "nobody reached the desk";
+        const game::CustomerOrderData* order = Cashier().CurrentOrder();
+        if (!order) return {};
+        const std::string name = Cashier().CurrentCustomer()->Owner().Name();
+        for (const game::ProductData* p : order->ProductDatas) Must("click " + p->DisplayName + " Button");
+        RunUntil([] { return false; }, 0.6);
+        Must("click Payment Button");
+        if (Cashier().IsPaymentMethodCash()) {
+            std::int64_t cents =
+                static_cast<std::int64_t>(Cashier().ExactChangeDue().ToFloat() * 100.0f + 0.5f);
+            for (const game::CashDenomination& d : game::CashDenominations())
+                while (cents >= d.cents) {
+                    Must(std::string("click ") + d.name);
+                    cents -= d.cents;
+                }
+            Must("click Confirm Change Button");
+        } else {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, Cashier().ExactPrice().ToFloat());
+            for (char c : std::string(buf, r.ptr))
+                Must(c == '.' ? std::string("click Key Point") : std::string("click Key ") + c);
+            Must("click Key Enter");
+        }
+        Must("click Leave Cashier Button", 10);
+        return name;
+    }
+    // A pack spawned beside the kitchen shelves, emptied onto a board.
+    void Stock(const std::string& productId, const std::string& packName, const std::string& board) {
+        Must("teleport -10.0 0 6.6", 2);
+        Must("spawn " + productId + " -9.2 0 6.6", 60);
+        Must("aim " + packName);
+        Must("key press E");
+        Must("teleport -10.0 0 6.6", 2);
+        Must("aim " + board);
+        Must("key press Q", 35);
+        for (int press = 0; press < 40 && !Dump("held")["products"].empty(); ++press) Must("key press F", 16);
+        Must("key press G", 30);
     }
 
     fs::path _dir;
@@ -234,14 +310,8 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
 // load their products.
 TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsOwnInSaveOrder) {
     // A level with one kitchen shelf unit of three boards: Shelf0 to Shelf2 are its own.
-    const fs::path assets = _dir / "assets";
-    fs::copy(FRYDAY_ASSETS_DIR, assets, fs::copy_options::recursive);
-    {
-        std::ifstream in(assets / "levels" / "restaurant.json");
-        Json level = Json::parse(in);
-        level["shelves"] = Json::array({level["shelves"][0]});
-        std::ofstream(assets / "levels" / "restaurant.json") << level.dump(2);
-    }
+    const fs::path assets =
+        PurposeBuiltLevel([](Json& level) { level["shelves"] = Json::array({level["shelves"][0]}); });
     Boot(assets);
     Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["ShelfUnit","TableForTwo","ShelfUnit"]})");
     Prefs().SetString("Furniture3_SavedPosition", R"({"x":-7.4,"y":0,"z":-1})");
@@ -299,6 +369,47 @@ TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
     // Nobody walks through it: the middle of the table is off the mesh.
     engine::NavMeshHit hit;
     EXPECT_FALSE(navigation->SamplePosition(table->GetTransform().Position(), hit, 0.2f));
+}
+
+// In a dining room without tables of its own, the table the player puts down is where a served
+// customer eats.
+TEST_F(FurnitureScenarioTest, AServedCustomerSitsAtTheTableThePlayerPlaced) {
+    const fs::path assets = PurposeBuiltLevel([](Json& level) { level["furniture"] = Json::array(); });
+    Boot(assets);
+    ASSERT_TRUE(Level()->Tables().empty());
+    Must("pref set IsTutorialCompleted 1");
+    OpenAPack("TableForTwo", "Table For Two Pack");
+    Steps(40);
+    Must("teleport -7.4 0 1.0");
+    Must("aim Table Place 5", 8);
+    Must("key press F");
+    ASSERT_EQ(Piece("Furniture0")["state"], "placed") << Dump("furniture").dump();
+    ASSERT_EQ(Level()->Tables().size(), 1u);
+    game::Table* table = Level()->Tables().front().Get();
+
+    const std::string guest = ServeOne();
+    ASSERT_FALSE(guest.empty());
+    Stock("ClassicBurger", "Classic Burger Pack", "Kitchen Shelf 2 Board 2");
+    Stock("CrispyFries", "Crispy Fries Pack", "Kitchen Shelf 2 Board 1");
+    const bool seated = RunUntil(
+        [&] {
+            for (const auto& seat : table->AssignedCharacters())
+                if (seat && seat->Name() == guest)
+                    if (const game::Customer* c = seat->Get<game::Customer>())
+                        return c->State() == game::CustomerState::AtTable && c->GetService() != nullptr;
+            return false;
+        },
+        120.0);
+    ASSERT_TRUE(seated) << Dump("customers").dump() << Dump("tables").dump();
+    // It ate there and left its tray in its seat at the new table.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& seat : table->AssignedCharacters())
+                if (seat && !seat->Get<game::Customer>()) return true;
+            return false;
+        },
+        60.0))
+        << Dump("customers").dump();
 }
 
 }  // namespace
