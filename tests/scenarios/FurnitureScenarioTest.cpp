@@ -20,6 +20,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
 #include "game/cashier/CashCheckoutManager.h"
 #include "game/cashier/CashierGameplayManager.h"
 #include "game/cashier/ExactAmount.h"
@@ -44,12 +45,15 @@ constexpr const char* kSaveKey = "Restaurant_FurnitureSave";
 class FurnitureScenarioTest : public ::testing::Test {
 protected:
     FurnitureScenarioTest()
-        : _dir(fs::temp_directory_path() / ("fryday-furniture-" + std::to_string(::getpid()))) {
+        : _dir(fs::temp_directory_path() / ("fryday-furniture-" + std::to_string(::getpid()))),
+          _assetsRoot(engine::Resources::AssetsRoot()) {
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }
     ~FurnitureScenarioTest() override {
         _game.reset();
+        // The assets folder belongs to the process: the next test finds the one it had.
+        engine::Resources::SetAssetsRoot(_assetsRoot);
         fs::remove_all(_dir);
     }
 
@@ -60,8 +64,7 @@ protected:
         options.seed = 7;
         options.clock = "2026-06-01T09:00:00Z";
         options.dataDir = _dir / "data";
-        // Given every time: the folder stays with the process once set.
-        options.assetsDir = assets ? *assets : fs::path(FRYDAY_ASSETS_DIR);
+        options.assetsDir = assets ? *assets : _assetsRoot;
         _game = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(_game->Boot());
         for (int i = 0; i < 1200 && !(Level() && Level()->IsFurnitureLoaded()); ++i) _game->Step();
@@ -182,6 +185,7 @@ protected:
     }
 
     fs::path _dir;
+    fs::path _assetsRoot;
     std::unique_ptr<app::GameApp> _game;
 };
 

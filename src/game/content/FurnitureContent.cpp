@@ -21,6 +21,7 @@
 #include "game/core/InteractableObject.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelManager.h"
+#include "game/core/ObjectHoldPoint.h"
 #include "game/core/TargetDetectionArea.h"
 #include "game/furniture/Furniture.h"
 #include "game/furniture/FurnitureInteractable.h"
@@ -49,6 +50,9 @@ constexpr float kFoldedScale = 0.3f;
 // Where a piece being placed stands: ahead of the player's feet, far enough that the biggest piece
 // (a family table with its chairs turned sideways) clears the player.
 constexpr Vec3 kPlacementPoint{0.0f, 0.0f, 2.1f};
+// A furniture pack is big: it rides lower and further out than a product pack, under the aim.
+constexpr const char* kFurniturePackHoldPoint = "FurniturePackHoldPoint";
+constexpr Vec3 kFurniturePackHold{0.0f, -0.95f, 1.15f};  // from the eye
 
 // Measurements of one kind, in metres, origin on the floor under its middle.
 struct FurnitureShape {
@@ -210,7 +214,7 @@ void FinishFurniturePackTemplate(SceneObject& root, const std::string& displayNa
     InteractableObject& interactable = root.AddComponent<InteractableObject>();
     interactable.displayName = displayName;
     interactable.outline = &AddOutline(root);
-    root.AddComponent<HoldableObject>();
+    root.AddComponent<HoldableObject>().holdPointID = kFurniturePackHoldPoint;
     if (Furniture* piece = root.FindInChildren<Furniture>(true))
         piece->GetTransform().SetLocalScale(Vec3(kFoldedScale));
 }
@@ -229,6 +233,10 @@ void BuildPlayerFurnitureManagers(SceneObject& playerObject, Player& player) {
     placement.inPlacementMaterial.unlit = true;
     placement.inPlacementMaterial.castsShadow = false;
     player.PlayerFurniturePlacementManager = &placement;
+    SceneObject* eye = playerObject.FindChild("Player Camera");
+    SceneObject& hold = engine.CreateObject("Furniture Pack Hold Point", eye ? eye : &playerObject);
+    hold.GetTransform().SetLocalPosition(eye ? kFurniturePackHold : kFurniturePackHold + Vec3(0, 1.62f, 0));
+    hold.AddComponent<ObjectHoldPoint>().id = kFurniturePackHoldPoint;
 }
 
 void BuildFurniturePanels(SceneObject& hands, UIManager& manager, bool touch) {
