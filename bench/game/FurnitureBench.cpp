@@ -91,7 +91,7 @@ void Figures(benchmark::State& state, const engine::NavigationWorld& navigation)
     state.counters["tileMetres"] = s.cellSize * static_cast<float>(s.tileSize);
     state.counters["cellSize"] = s.cellSize;
     state.counters["maxObstacles"] = s.maxObstacles;
-    state.counters["budgetMs"] = navigation.tileUpdateBudgetMilliseconds;
+    state.counters["maxTileRebuildsPerFrame"] = navigation.maxTileRebuildsPerFrame;
 }
 
 // The confirmation's carve: the piece's obstacles switched on at its new spot, tiles rebuilt.

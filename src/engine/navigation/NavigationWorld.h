@@ -37,8 +37,9 @@ public:
 
     NavBuildSettings settings;
     bool buildOnSceneLoad = true;
-    // Milliseconds a frame may spend rebuilding tiles around obstacles; the rest waits a frame.
-    double tileUpdateBudgetMilliseconds = 4.0;
+    // Tiles a frame may rebuild around obstacles (each well under a millisecond); the rest wait a
+    // frame. A mesh build carves all at once.
+    int maxTileRebuildsPerFrame = 8;
 
     // Replaces the mesh; agents are put back onto the new one. False when nothing walkable was built.
     bool Build(const NavGeometry& geometry);
@@ -83,7 +84,7 @@ private:
     void RemoveObstacle(NavObstacle& obstacle);
     void CarveObstacle(NavObstacle& obstacle);
     void UncarveObstacle(NavObstacle& obstacle);
-    void UpdateTiles();
+    void UpdateTiles(bool budgeted = true);
     void SyncAgents(float dt);
     // Advances the agent's progress watchdog; true when a window ran out without enough progress.
     bool WatchProgress(NavAgent& agent, float dt);
@@ -97,6 +98,7 @@ private:
     bool _builtForScene = false;
     double _lastCrowdMs = 0;
     double _frameTileMs = 0;
+    int _frameTileRebuilds = 0;
     NavTileUpdateStats _tileStats;
     std::size_t _progressStalls = 0;
     bool _slotFreed = false;

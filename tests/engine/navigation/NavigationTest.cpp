@@ -150,8 +150,8 @@ TEST_F(NavigationTest, CarvingKeepsToTheFrameBudgetAndFinishesOnLaterFrames) {
     Room();
     Frames(1);
     ASSERT_TRUE(_nav->HasMesh());
-    // No time at all for tiles: each frame still rebuilds one, so a change over many tiles spreads out.
-    _nav->tileUpdateBudgetMilliseconds = 0;
+    // One tile a frame: a change over many tiles spreads out.
+    _nav->maxTileRebuildsPerFrame = 1;
     const long long before = _nav->TileUpdates().updates;
     SceneObject& bench = E().CreateObject("long bench");
     bench.SetActive(false);  // carves once, at its full size
@@ -171,7 +171,7 @@ TEST_F(NavigationTest, CarvingKeepsToTheFrameBudgetAndFinishesOnLaterFrames) {
     for (float x : {-8.0f, 0.0f, 8.0f}) EXPECT_FALSE(_nav->SamplePosition({x, 0, -6}, hit, 0.1f)) << x;
 
     // With the default budget a piece carves at once, within the frame it is put down.
-    _nav->tileUpdateBudgetMilliseconds = 4.0;
+    _nav->maxTileRebuildsPerFrame = 8;
     SceneObject& table = E().CreateObject("table");
     table.SetActive(false);
     table.GetTransform().SetPosition({0, 0.4f, -2});
