@@ -5,6 +5,7 @@
 #include "game/content/CashierContent.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/DeviceServices.h"
+#include "game/content/ExpansionContent.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsRegistration.h"
 #include "game/content/KitchenContent.h"
@@ -34,6 +35,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     // Each subsystem registers its services, driver actions and dump sections: one call each.
     RegisterGameDumpSections(engine);
     RegisterWorld(engine);
+    RegisterExpansionContent(engine);
     RegisterDeviceServices(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);

@@ -15,6 +15,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ObjectPoolingManager.h"
 #include "game/core/RecordDatabase.h"
+#include "game/furniture/ExpandsManager.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ void BuildGameScene(engine::Scene& scene) {
     gameManager.isMobile = CurrentGameOptions().touch;
 
     scene.CreateObject("Object Pooling Manager", &managerObject).AddComponent<ObjectPoolingManager>();
+    gameManager.ExpandsManager =
+        &scene.CreateObject("Expands Manager", &managerObject).AddComponent<ExpandsManager>();
     LevelManager& levelManager =
         scene.CreateObject("Level Manager", &managerObject).AddComponent<LevelManager>();
     levelManager.levels = {kRestaurantLevelTemplate};

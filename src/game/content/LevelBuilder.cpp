@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "game/content/CashierContent.h"
+#include "game/content/ExpansionContent.h"
 #include "game/content/KitchenContent.h"
 #include "game/content/LaptopContent.h"
 #include "game/content/LevelBlock.h"
@@ -293,8 +294,10 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         const auto templateName = engine::JsonGet<std::string>(item, "template", "");
         engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
         if (!place) return;
+        // A piece may stand in a group: one in an expansion area comes and goes with the area.
         engine::SceneObject* piece = engine::Instantiate(
-            templateName, &root, place->GetTransform().Position(), place->GetTransform().Rotation());
+            templateName, &Group(level, engine::JsonGet<std::string>(item, "group", "")),
+            place->GetTransform().Position(), place->GetTransform().Rotation());
         Furniture* furniture = piece ? piece->Get<Furniture>() : nullptr;
         if (!furniture) {
             engine::Log::Warning(engine::JsonSource::Prefix() + "level data: \"" + templateName +
@@ -359,6 +362,7 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
 
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);
+    BuildExpansionAreas(root, data);
     BuildCashierDesk(root);
     BuildKitchen(root);
 }
