@@ -108,7 +108,7 @@ Json ExpansionsDump() {
             if (object->expandData != data) continue;
             Json entry;
             entry["name"] = object->Owner().Parent() ? object->Owner().Parent()->Name() + "/" + object->Name()
-                                                      : object->Name();
+                                                     : object->Name();
             entry["isReverse"] = object->isReverse;
             entry["shown"] = object->Owner().IsActive();
             objects.push_back(entry);

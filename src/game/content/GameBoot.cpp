@@ -1,6 +1,7 @@
 #include "game/content/GameBoot.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/BannerContent.h"
 #include "game/content/BootScene.h"
 #include "game/content/CashierContent.h"
 #include "game/content/ContentTemplates.h"
@@ -36,6 +37,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterGameDumpSections(engine);
     RegisterWorld(engine);
     RegisterExpansionContent(engine);
+    RegisterBannerContent(engine);
     RegisterDeviceServices(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);

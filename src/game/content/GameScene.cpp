@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/content/BannerContent.h"
 #include "game/content/CashierContent.h"
 #include "game/content/DeviceServices.h"
 #include "game/content/GameBoot.h"
@@ -55,6 +56,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayer(scene);
     BuildSound(scene);
     BuildScreens(scene);
+    BuildMenuPricing(scene);
     BuildCashierScreen(scene);
     BuildRestaurantLife(scene);
 }

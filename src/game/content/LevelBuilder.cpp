@@ -12,6 +12,7 @@
 #include "engine/navigation/NavObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
+#include "game/content/BannerContent.h"
 #include "game/content/CashierContent.h"
 #include "game/content/ExpansionContent.h"
 #include "game/content/KitchenContent.h"
@@ -295,9 +296,9 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
         if (!place) return;
         // A piece may stand in a group: one in an expansion area comes and goes with the area.
-        engine::SceneObject* piece = engine::Instantiate(
-            templateName, &Group(level, engine::JsonGet<std::string>(item, "group", "")),
-            place->GetTransform().Position(), place->GetTransform().Rotation());
+        engine::SceneObject* piece =
+            engine::Instantiate(templateName, &Group(level, engine::JsonGet<std::string>(item, "group", "")),
+                                place->GetTransform().Position(), place->GetTransform().Rotation());
         Furniture* furniture = piece ? piece->Get<Furniture>() : nullptr;
         if (!furniture) {
             engine::Log::Warning(engine::JsonSource::Prefix() + "level data: \"" + templateName +
@@ -362,6 +363,7 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
 
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);
+    BuildMenuBanners(root);
     BuildExpansionAreas(root, data);
     BuildCashierDesk(root);
     BuildKitchen(root);

@@ -19,6 +19,7 @@ class UIPauseMenu;
 class InteractionUIManager;
 class HoldUIManager;
 class ProductsPackUIManager;
+class CustomerOrderPriceSetUIManager;
 
 // The holder of every screen and panel of the game scene. It switches the three top-level screens
 // (main menu, gameplay, level end) as the game state changes; other parts reach their panels through
@@ -33,6 +34,8 @@ public:
     engine::Ref<game::InteractionUIManager> InteractionUIManager;
     engine::Ref<game::HoldUIManager> HoldUIManager;
     engine::Ref<game::ProductsPackUIManager> ProductsPackUIManager;
+    engine::Ref<game::CustomerOrderPriceSetUIManager>
+        CustomerOrderPriceSetUIManager;  // a menu banner's prices
     engine::Ref<engine::ui::CanvasGroup> MainCanvasGroup;
     engine::Ref<engine::SceneObject> trashInfoObject;
     engine::Ref<engine::SceneObject> MessageBubbleInfoLabelsScrollViewObject;

@@ -23,7 +23,7 @@ struct UnlockCase {
     const char* name;
     bool isReverse;
     bool unlockedAtStart;
-    bool switchedOffAtStart;  // authored switched off, below the expands manager
+    bool switchedOffAtStart;   // authored switched off, below the expands manager
     std::vector<bool> writes;  // IsUnlocked writes after the first frame, in order
     bool shown;                // the linked object at the end
     bool listShown;            // the object on its list at the end
@@ -63,7 +63,8 @@ TEST_P(ExpandLinkTest, FollowsTheStoredStateAndEveryWrite) {
     EXPECT_TRUE(linkedObject.IsActiveSelf()) << "the manager switches every linked object on";
     Frames(2);
     EXPECT_TRUE(linked.IsSubscribed());
-    EXPECT_EQ(linkedObject.IsActiveSelf(), c.unlockedAtStart != c.isReverse) << "state applied on the first frame";
+    EXPECT_EQ(linkedObject.IsActiveSelf(), c.unlockedAtStart != c.isReverse)
+        << "state applied on the first frame";
 
     int notified = 0;
     record.OnUnlockedStatusChanged.Subscribe([&](bool) { ++notified; });
