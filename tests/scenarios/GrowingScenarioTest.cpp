@@ -253,6 +253,12 @@ TEST_F(GrowingScenarioTest, AnExpansionBoughtDuringPlayOpensItsAreaForCustomersA
         << "sat at x " << at.x;
     EXPECT_GT(at.x, -22.0f);
 
+    // A scripted unlock goes the same way.
+    Must("pref set DiningHall_IsUnlocked 1");
+    EXPECT_FALSE(Shown("Expansion Wall 2"));
+    EXPECT_TRUE(Shown("Expansion Floor 2"));
+    EXPECT_TRUE(Shown("Expansion Wall 3")) << "the terrace behind the hall stays closed";
+
     // Restarted on the same data, the patio is still open.
     game.reset();
     Boot();
@@ -274,6 +280,7 @@ TEST_F(GrowingScenarioTest, APriceSetOnABannerIsWhatTheNextCustomerPays) {
     Must("key press E", 20);
     game::Player* player = game->Engine().FindFirst<game::Player>();
     EXPECT_FALSE(player->IsCanMove());
+    EXPECT_FALSE(Dump("player")["cursorLocked"].get<bool>()) << "the cursor is free to point at the panel";
     EXPECT_EQ(Dump("camera")["live"], "Additional Virtual Camera");
     Json panel = Dump("pricePanel");
     ASSERT_TRUE(panel["open"].get<bool>());
@@ -297,6 +304,7 @@ TEST_F(GrowingScenarioTest, APriceSetOnABannerIsWhatTheNextCustomerPays) {
     ASSERT_TRUE(RunUntil([&] { return player->IsCanMove(); }, 2.0));
     EXPECT_NE(Dump("camera")["live"], "Additional Virtual Camera");
     RunUntil([] { return false; }, 1.5);  // the view blends back to the player
+    EXPECT_TRUE(Dump("player")["cursorLocked"].get<bool>());
 
     // The next customer pays the new price.
     const float money = game::DataManager::Currency();

@@ -112,10 +112,10 @@ TEST(ReadTypedNumber, AcceptsTheNumberFormatAndNothingElse) {
         const char* text;
         std::optional<float> value;
     } cases[] = {
-        {"4", 4.0f},       {"4.5", 4.5f},   {".5", 0.5f},       {"-2", -2.0f}, {"1,234.5", 1234.5f},
-        {"1e2", 100.0f},   {" 7 ", 7.0f},   {"5.", 5.0f},       {"$4", {}},    {"4$", {}},
-        {"4 5", {}},       {",5", {}},      {"1e", {}},         {"", {}},      {"abc", {}},
-        {"--4", {}},       {"1e999", {}},   {"0x10", {}},       {"nan", {}},   {".", {}},
+        {"4", 4.0f},     {"4.5", 4.5f}, {".5", 0.5f}, {"-2", -2.0f}, {"1,234.5", 1234.5f},
+        {"1e2", 100.0f}, {" 7 ", 7.0f}, {"5.", 5.0f}, {"$4", {}},    {"4$", {}},
+        {"4 5", {}},     {",5", {}},    {"1e", {}},   {"", {}},      {"abc", {}},
+        {"--4", {}},     {"1e999", {}}, {"0x10", {}}, {"nan", {}},   {".", {}},
     };
     for (const auto& c : cases) {
         const std::optional<float> read = CustomerOrderPriceSetUIElement::ReadNumber(c.text);
