@@ -26,12 +26,14 @@
 #include "game/core/CustomerOrderData.h"
 #include "game/core/DataManager.h"
 #include "game/core/ExpandData.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelController.h"
 #include "game/core/ProductData.h"
 #include "game/core/RecordDatabase.h"
 #include "game/player/Player.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/Customer.h"
+#include "game/restaurant/CustomersManager.h"
 #include "game/restaurant/ServiceSpot.h"
 #include "game/restaurant/Table.h"
 
@@ -253,11 +255,14 @@ TEST_F(GrowingScenarioTest, AnExpansionBoughtDuringPlayOpensItsAreaForCustomersA
         << "sat at x " << at.x;
     EXPECT_GT(at.x, -22.0f);
 
-    // A scripted unlock goes the same way.
+    // A scripted unlock goes the same way, and the hall's tables ask for customers.
+    game::CustomersManager& customers = *game::GameManager::ExistingInstance()->customersManager.Get();
+    const int spawned = customers.SpawnedCount();
     Must("pref set DiningHall_IsUnlocked 1");
     EXPECT_FALSE(Shown("Expansion Wall 2"));
     EXPECT_TRUE(Shown("Expansion Floor 2"));
     EXPECT_TRUE(Shown("Expansion Wall 3")) << "the terrace behind the hall stays closed";
+    EXPECT_TRUE(RunUntil([&] { return customers.SpawnedCount() > spawned; }, 5.0));
 
     // Restarted on the same data, the patio is still open.
     game.reset();
@@ -339,6 +344,13 @@ TEST_F(GrowingScenarioTest, APriceSetOnABannerIsWhatTheNextCustomerPays) {
     EXPECT_FALSE(Dump("pricePanel")["open"].get<bool>());
     EXPECT_EQ(Banner("StarterMeal")["total"], "$6.75");
     EXPECT_NEAR(Product("CrispyFries")->SellPrice(), 1.75f, 1e-4f);
+
+    // A menu unlocked during play puts its banner up at once, dressed and priced.
+    Must("pref set ColaCombo_IsUnlocked 1");
+    EXPECT_TRUE(Banner("ColaCombo")["shown"].get<bool>());
+    EXPECT_FALSE(Shown("Cola Combo Coming Soon"));
+    RunUntil([] { return false; }, 0.1);
+    EXPECT_EQ(Banner("ColaCombo")["total"].get<std::string>().front(), '$');
 
     // Restarted on the same data, the burger keeps its price.
     game.reset();

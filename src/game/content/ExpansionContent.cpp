@@ -11,8 +11,10 @@
 #include "engine/navigation/NavObstacle.h"
 #include "game/content/LevelBlock.h"
 #include "game/core/ExpandData.h"
+#include "game/core/GameManager.h"
 #include "game/core/RecordDatabase.h"
 #include "game/furniture/ExpandReleatedObject.h"
+#include "game/restaurant/CustomersManager.h"
 
 namespace game {
 namespace {
@@ -30,6 +32,17 @@ ExpandData* FindExpand(const std::string& id) {
         if (data && data->ID == id) return data;
     return nullptr;
 }
+
+// On what an opened area brings: its tables ask for customers, as new tables do.
+class OpenedAreaCustomers : public engine::Component {
+public:
+    void OnEnable() override {
+        GameManager* manager = GameManager::ExistingInstance();
+        // Before the first wave (the area open from the start) the wave counts these tables itself.
+        if (CustomersManager* customers = manager ? manager->customersManager.Get() : nullptr)
+            customers->SpawnInitialCustomers();
+    }
+};
 
 SceneObject* FindNamed(SceneObject& root, const std::string& name) {
     SceneObject* found = nullptr;
@@ -53,6 +66,7 @@ void BuildArea(SceneObject& levelRoot, SceneObject& area, ExpandData* record) {
 
     SceneObject& opened = engine.CreateObject("Opened", &area);
     SceneObject& closed = engine.CreateObject("Closed", &area);
+    opened.AddComponent<OpenedAreaCustomers>();
     auto& shows = opened.AddComponent<ExpandReleatedObject>();
     shows.expandData = record;
     auto& hides = closed.AddComponent<ExpandReleatedObject>();
