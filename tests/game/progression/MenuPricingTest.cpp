@@ -120,7 +120,9 @@ TEST(ReadTypedNumber, AcceptsTheNumberFormatAndNothingElse) {
     for (const auto& c : cases) {
         const std::optional<float> read = CustomerOrderPriceSetUIElement::ReadNumber(c.text);
         EXPECT_EQ(read.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (read && c.value) EXPECT_FLOAT_EQ(*read, *c.value) << '"' << c.text << '"';
+        if (read && c.value) {
+            EXPECT_FLOAT_EQ(*read, *c.value) << '"' << c.text << '"';
+        }
     }
 }
 
