@@ -350,7 +350,7 @@ TEST_F(GrowingScenarioTest, APriceSetOnABannerIsWhatTheNextCustomerPays) {
     EXPECT_TRUE(Banner("ColaCombo")["shown"].get<bool>());
     EXPECT_FALSE(Shown("Cola Combo Coming Soon"));
     RunUntil([] { return false; }, 0.1);
-    EXPECT_EQ(Banner("ColaCombo")["total"].get<std::string>().front(), '$');
+    EXPECT_EQ(Banner("ColaCombo")["total"], "$8.25") << "its burger at the new price too";
 
     // Restarted on the same data, the burger keeps its price.
     game.reset();
