@@ -11,6 +11,7 @@
 #include "game/core/SavedKeys.h"
 #include "game/furniture/Furniture.h"
 #include "game/products/ProductsShelf.h"
+#include "game/progression/CustomerOrderMenuBanner.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/CookingSpot.h"
 #include "game/restaurant/CustomersManager.h"
@@ -29,14 +30,14 @@ LevelController* LevelController::Initialize() {
     _initialized = true;
     const engine::SceneObject& root = Owner();
 
-    // In hierarchy order. The banner list fills from the components of that kind, which the level
-    // does not carry yet.
+    // In hierarchy order.
     Collect(root, _cashierLines);
     Collect(root, _serviceLines);
     Collect(root, _cookingSpots);
     Collect(root, _serviceSpots);
     Collect(root, _tables);
     Collect(root, _productsShelves);
+    Collect(root, _menuBanners);
     // The level's own shelves take the low numbers, before any added furniture's.
     for (std::size_t i = 0; i < _productsShelves.size(); ++i)
         if (ProductsShelf* shelf = _productsShelves[i].Get()) shelf->Initialize(ShelfId(i));

@@ -21,6 +21,7 @@ class HoldUIManager;
 class ProductsPackUIManager;
 class FurniturePackUIManager;
 class FurniturePlacementUIManager;
+class CustomerOrderPriceSetUIManager;
 
 // The holder of every screen and panel of the game scene. It switches the three top-level screens
 // (main menu, gameplay, level end) as the game state changes; other parts reach their panels through
@@ -37,6 +38,8 @@ public:
     engine::Ref<game::ProductsPackUIManager> ProductsPackUIManager;
     engine::Ref<game::FurniturePackUIManager> FurniturePackUIManager;
     engine::Ref<game::FurniturePlacementUIManager> PlacementUIManager;
+    engine::Ref<game::CustomerOrderPriceSetUIManager>
+        CustomerOrderPriceSetUIManager;  // a menu banner's prices
     engine::Ref<engine::ui::CanvasGroup> MainCanvasGroup;
     engine::Ref<engine::SceneObject> trashInfoObject;
     engine::Ref<engine::SceneObject> MessageBubbleInfoLabelsScrollViewObject;
