@@ -39,6 +39,8 @@ namespace {
 using engine::Json;
 
 constexpr const char* kShelfSpot = "teleport -10.0 0 6.6";
+// In the trash area by the back door, beside the bin.
+constexpr const char* kTrashSpot = "teleport 10.7 0 1.3";
 
 class KitchenScenarioTest : public ::testing::Test {
 protected:
@@ -162,6 +164,24 @@ protected:
         Must("key press G", 30);
     }
 
+    int Seats(const char* state) {
+        int n = 0;
+        for (const Json& table : Dump("tables"))
+            for (const Json& seat : table["seats"]) n += seat["state"] == state;
+        return n;
+    }
+    bool Contains(const Json& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), Json(name)) != list.end();
+    }
+    // Walks into the trash area with what it holds, turns to the bin and drops it there.
+    void DropInTheTrash() {
+        Must(kTrashSpot, 3);
+        EXPECT_TRUE(Dump("trash")["playerInside"]);
+        EXPECT_TRUE(Dump("trash")["hint"]) << "the trash hint shows while the player stands in the area";
+        Must("aim Trash Bin", 2);
+        Must("key press G", 2);
+    }
+
     fs::path _dir;
     std::unique_ptr<app::GameApp> game;
     std::map<std::string, const game::CustomerOrderData*> served;
@@ -259,7 +279,68 @@ TEST_F(KitchenScenarioTest, ServedCustomersGetTheirMenuEatAndLeaveTrashThatThePl
     for (const Json& table : Dump("tables"))
         for (const Json& seat : table["seats"]) freeAfter += seat["state"] == "free";
     EXPECT_EQ(freeAfter, freeBefore + 1);
+
+    // Into the trash area with it: dropped there, it shrinks away; the other trash stays on its table.
+    const Json shelves = Dump("shelves");
+    const float moneyBefore = game::DataManager::Currency();
+    DropInTheTrash();
+    ASSERT_TRUE(RunUntil([&] { return !Contains(Dump("trash")["trash"], trashName); }, 1.0))
+        << Dump("trash").dump();
+    EXPECT_EQ(Dump("trash")["disposed"], 1);
+    EXPECT_EQ(Dump("trash")["trash"].size(), 1u) << "the trash still on its table is not touched";
+    EXPECT_EQ(Seats("trash"), 1);
+    EXPECT_EQ(Seats("free"), freeAfter);
+    EXPECT_EQ(Dump("shelves"), shelves);
+    EXPECT_FLOAT_EQ(game::DataManager::Currency(), moneyBefore);
+    EXPECT_FALSE(Dump("held").is_object());
+    // Out of the area: the hint goes.
+    Must(kShelfSpot, 3);
+    EXPECT_FALSE(Dump("trash")["hint"]);
     EXPECT_EQ(Dump("stuckRemoved"), 0);
+}
+
+TEST_F(KitchenScenarioTest, EveryPackThrownIntoTheTrashAreaShrinksAwayAndNothingElseGoes) {
+    Boot();
+    // A full pack thrown in from outside the area, an empty one carried in and dropped; a third pack
+    // lying in the kitchen stays.
+    Must("spawn ClassicBurger 9.6 0 3.2", 60);
+    Must("spawn Cola 8.0 0 6.0", 60);
+    const std::string thrown = "Classic Burger Pack", kept = "Cola Pack";
+    ASSERT_TRUE(Contains(Dump("trash")["packs"], thrown) && Contains(Dump("trash")["packs"], kept))
+        << Dump("trash").dump();
+    EXPECT_FALSE(Dump("trash")["hint"]);
+
+    Must("teleport 9.6 0 3.9", 3);
+    Must("aim " + thrown);
+    Must("key press E");
+    ASSERT_TRUE(Dump("held").is_object());
+    Must("teleport 9.3 0 2.0", 3);
+    EXPECT_FALSE(Dump("trash")["playerInside"]);
+    Must("aim Trash Bin", 2);
+    Must("key press G", 2);
+    ASSERT_TRUE(RunUntil([&] { return !Contains(Dump("trash")["packs"], thrown); }, 3.0))
+        << "a pack thrown into the area is disposed of " << Dump("trash").dump();
+    EXPECT_TRUE(Contains(Dump("trash")["packs"], kept));
+
+    // Emptied onto a shelf, then carried in: the empty pack goes the same way, the products stay.
+    Stock("CrispyFries", "Crispy Fries Pack", "Kitchen Shelf 2 Board 1");
+    const int fries = OnShelves("CrispyFries");
+    ASSERT_GT(fries, 0);
+    const Json packs = Dump("trash")["packs"];
+    ASSERT_EQ(packs.size(), 2u) << packs.dump();
+    const std::string empty = "Crispy Fries Pack";
+    engine::SceneObject* pack = game->Engine().FindObject(empty);
+    ASSERT_NE(pack, nullptr);
+    const engine::Vec3 at = pack->GetTransform().Position();
+    Must("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z + 0.9f), 3);
+    Must("aim " + empty);
+    Must("key press E");
+    ASSERT_TRUE(Dump("held").is_object());
+    DropInTheTrash();
+    ASSERT_TRUE(RunUntil([&] { return !Contains(Dump("trash")["packs"], empty); }, 1.0));
+    EXPECT_TRUE(Contains(Dump("trash")["packs"], kept));
+    EXPECT_EQ(Dump("trash")["disposed"], 2);
+    EXPECT_EQ(OnShelves("CrispyFries"), fries);
 }
 
 }  // namespace

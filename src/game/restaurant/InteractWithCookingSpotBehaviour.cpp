@@ -4,13 +4,16 @@
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/MoveToTargetPointBehaviour.h"
+#include "game/cashier/CashierWorldUIManager.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/LevelController.h"
 #include "game/core/ProductData.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/CookingSpot.h"
 #include "game/restaurant/JourneyLevel.h"
+#include "game/restaurant/MessageBubbleInfoLabel.h"
 #include "game/restaurant/ServiceSpot.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -40,6 +43,17 @@ ProductsShelf* ShelfHolding(const ProductData& product) {
     for (const auto& ref : level->ProductsShelves())
         if (ProductsShelf* shelf = ref.Get(); shelf && shelf->IsHaveTargetProduct(product)) return shelf;
     return nullptr;
+}
+
+// The main screen's kitchen bubble, shown while a worker misses products.
+void ChangeKitchenInfoLabel(bool shown) {
+    UIManager* ui = UIManager::ExistingInstance();
+    MessageBubbleInfoLabel* label = ui ? ui->kitchenInfoLabel.Get() : nullptr;
+    if (!label) return;
+    if (shown)
+        label->Show();
+    else
+        label->Hide();
 }
 
 }  // namespace
@@ -99,12 +113,20 @@ void InteractWithCookingSpotBehaviour::CheckProductsAndCook() {
     ServiceSpot* serviceSpot = _serviceSpot.Get();
     if (!_currentOrder || !serviceSpot) return;
     _missing.clear();
-    for (const ProductData* product : _currentOrder->ProductDatas)
-        if (product && !ShelfHolding(*product)) _missing.push_back(product);
-    if (showNecessaryProducts) showNecessaryProducts(_missing);
+    HideProductLines();
+    const auto& products = _currentOrder->ProductDatas;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const ProductData* product = products[i];
+        if (!product || ShelfHolding(*product)) continue;
+        _missing.push_back(product);
+        // Line i stands for the menu's product i, so a line shows the product it is about.
+        if (i < necessaryProductUIElements.size())
+            if (MenuOptionUIElement* line = necessaryProductUIElements[i].Get())
+                line->Initialize(product->DisplayName, iconOf ? iconOf(*product) : engine::ui::Sprite());
+    }
     if (!_missing.empty()) {
         // Nothing is taken until everything is there; the check runs again every frame.
-        if (changeKitchenInfoLabel) changeKitchenInfoLabel(true);
+        ChangeKitchenInfoLabel(true);
         SetNotice(needsNecessaryProductsInfoLabelObject, true);
         return;
     }
@@ -118,8 +140,14 @@ void InteractWithCookingSpotBehaviour::CheckProductsAndCook() {
     _cookingLeft = _currentOrder->CookingDuration;
     if (AnimatorHandler* handler = Manager()->CharacterAnimatorHandler())
         handler->SetBooleanVariable("IsCooking", true);
-    if (changeKitchenInfoLabel) changeKitchenInfoLabel(false);
+    ChangeKitchenInfoLabel(false);
     SetNotice(needsNecessaryProductsInfoLabelObject, false);
+}
+
+void InteractWithCookingSpotBehaviour::HideProductLines() {
+    for (const auto& ref : necessaryProductUIElements)
+        if (MenuOptionUIElement* line = ref.Get(); line && line->Owner().IsActiveSelf())
+            line->Owner().SetActive(false);
 }
 
 void InteractWithCookingSpotBehaviour::UpdateCooking() {
