@@ -1,8 +1,11 @@
 #include "game/restaurant/InteractWithCookingSpotBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
+#include "game/behaviours/Character.h"
 #include "game/behaviours/MoveToTargetPointBehaviour.h"
 #include "game/cashier/CashierWorldUIManager.h"
 #include "game/core/CustomerOrderData.h"
@@ -94,8 +97,8 @@ void InteractWithCookingSpotBehaviour::OnUpdate() {
         return;
     }
     if (!_isStartedToMovement) {
-        if (serviceSpot->IsHaveActiveOrder()) {
-            _currentOrder = serviceSpot->GetAnActiveOrder();
+        if (CustomerOrderData* order = UnclaimedOrder()) {
+            _currentOrder = order;
             m->StartABehaviour(*move, spot->InteractPoint());
             _isStartedToMovement = true;
             SetNotice(waitingNewForCustomerOrderInfoLabelObject, false);
@@ -109,9 +112,43 @@ void InteractWithCookingSpotBehaviour::OnUpdate() {
     CheckProductsAndCook();
 }
 
+CustomerOrderData* InteractWithCookingSpotBehaviour::UnclaimedOrder() const {
+    ServiceSpot* serviceSpot = _serviceSpot.Get();
+    if (!serviceSpot || !serviceSpot->IsHaveActiveOrder()) return nullptr;
+    // Another worker walking to its stove with an order has claimed one occurrence of that menu; two
+    // workers taking the same order would cook it twice.
+    std::vector<const CustomerOrderData*> claimed;
+    for (const auto& ref : _cookingSpots) {
+        const CookingSpot* spot = ref.Get();
+        Character* other = spot ? spot->AssignedCharacter() : nullptr;
+        BehaviourManager* m = other ? other->GetBehaviourManager() : nullptr;
+        const auto* behaviour =
+            m ? m->GetABehaviour<InteractWithCookingSpotBehaviour>("InteractWithCookingSpotBehaviour")
+              : nullptr;
+        if (behaviour && behaviour != this && behaviour->_isStartedToMovement &&
+            !behaviour->_isStartedToCooking && behaviour->_currentOrder)
+            claimed.push_back(behaviour->_currentOrder);
+    }
+    for (CustomerOrderData* order : serviceSpot->ActiveOrders()) {
+        const auto it = std::find(claimed.begin(), claimed.end(), order);
+        if (it == claimed.end()) return order;  // the oldest nobody is on
+        claimed.erase(it);
+    }
+    return nullptr;
+}
+
 void InteractWithCookingSpotBehaviour::CheckProductsAndCook() {
     ServiceSpot* serviceSpot = _serviceSpot.Get();
     if (!_currentOrder || !serviceSpot) return;
+    const auto& active = serviceSpot->ActiveOrders();
+    if (std::find(active.begin(), active.end(), _currentOrder) == active.end()) {
+        // Gone from the counter's list (cooked by someone else): back to waiting for the next one.
+        _currentOrder = nullptr;
+        _isStartedToMovement = false;
+        HideProductLines();
+        SetNotice(needsNecessaryProductsInfoLabelObject, false);
+        return;
+    }
     _missing.clear();
     HideProductLines();
     const auto& products = _currentOrder->ProductDatas;

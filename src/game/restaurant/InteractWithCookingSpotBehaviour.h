@@ -44,6 +44,8 @@ public:
     void OnStop() override;
 
 private:
+    // The oldest active order that no other worker is already walking to cook.
+    CustomerOrderData* UnclaimedOrder() const;
     void CheckProductsAndCook();
     void UpdateCooking();
     void HideProductLines();
