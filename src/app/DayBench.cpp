@@ -42,7 +42,10 @@ using Clock = std::chrono::steady_clock;
 // trash left on a table is carried away this long after it was left.
 constexpr double kServeEverySeconds = 3.0;
 constexpr double kStockEverySeconds = 2.0;
-constexpr double kTrashLiesSeconds = 5.0;
+constexpr double kTrashLiesSeconds = 30.0;
+// More customers than the first wave brings (each one who leaves is replaced), so that the tables
+// fill up.
+constexpr int kExtraCustomers = 8;
 constexpr int kDays = 5;
 
 struct Run {
@@ -73,7 +76,8 @@ void TopUpShelves(game::LevelController& level) {
                 auto* object = made ? made->Get<game::ProductObject>() : nullptr;
                 bool placed = false;
                 for (const auto& ref : level.ProductsShelves())
-                    if (game::ProductsShelf* shelf = ref.Get(); shelf && object && shelf->TryToAddAProduct(*object)) {
+                    if (game::ProductsShelf* shelf = ref.Get();
+                        shelf && object && shelf->TryToAddAProduct(*object)) {
                         placed = true;
                         break;
                     }
@@ -84,8 +88,8 @@ void TopUpShelves(game::LevelController& level) {
 }
 
 // Trash that has lain on its table long enough is picked up and thrown away, freeing the seat.
-int CarryTrashAway(game::LevelController& level, std::vector<std::pair<engine::Ref<engine::SceneObject>, double>>& seen,
-                   double now) {
+int CarryTrashAway(game::LevelController& level,
+                   std::vector<std::pair<engine::Ref<engine::SceneObject>, double>>& seen, double now) {
     int carried = 0;
     for (const auto& ref : level.Tables()) {
         game::Table* table = ref.Get();
@@ -93,7 +97,8 @@ int CarryTrashAway(game::LevelController& level, std::vector<std::pair<engine::R
         for (const auto& seat : table->AssignedCharacters()) {
             engine::SceneObject* holder = seat.Get();
             if (!holder || !holder->Get<game::ServiceTrash>()) continue;
-            auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first.Is(holder); });
+            auto it =
+                std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first.Is(holder); });
             if (it == seen.end()) {
                 seen.emplace_back(holder, now);
                 continue;
@@ -186,6 +191,11 @@ Run Measure(const Options& options, Mode mode, long frames, int agents) {
         for (int i = 0; i < 180; ++i) game.Step();
     }
     if (mode == Mode::Day) {
+        for (int i = 0; i < 60 * 20 && !manager->IsInitialCustomersSpawned(); ++i) game.Step();
+        for (int i = 0; i < kExtraCustomers; ++i) {
+            manager->SpawnNewCustomer("InteractWithCashierLineBehaviour");
+            for (int wait = 0; wait < 45; ++wait) game.Step();
+        }
         // The first wave comes in and the line fills.
         for (int i = 0; i < 60 * 60; ++i) {
             game.Step();
@@ -217,9 +227,10 @@ Run Measure(const Options& options, Mode mode, long frames, int agents) {
             }
             if (now >= nextServe && spot) {
                 nextServe = now + kServeEverySeconds;
-                auto* front = line.CharactersAssignedToLine().empty()
-                                  ? nullptr
-                                  : dynamic_cast<game::Customer*>(line.CharactersAssignedToLine().front().Get());
+                auto* front =
+                    line.CharactersAssignedToLine().empty()
+                        ? nullptr
+                        : dynamic_cast<game::Customer*>(line.CharactersAssignedToLine().front().Get());
                 // Served as the checkout does it: the order to the counter, the customer on.
                 if (front && front->State() == game::CustomerState::AtCashier) {
                     auto* catalogue = game::GlobalScriptableObjectsManager::Instance();
@@ -306,9 +317,10 @@ int RunDayBench(const Options& options) {
         "\"customersSpawned\":%d,\"customersRemoved\":%d,\"stuckRemoved\":%d,\"stuckRemovedPerDay\":%s,"
         "\"served\":%d,\"trashCarried\":%d,\"seats\":%d,\"allSeatsTakenShare\":%.4f,"
         "\"targetCustomersMedianMs\":0.35,\"withinTwiceBareCrowd\":%s}\n",
-        day.stuckPerDay.size(), frames, median, p95, baseMedian, baseP95, customersMedian, customersP95, share, crowdMedian,
-        day.mostCustomers, bareMedian, bareP95, day.spawned, day.removed, day.stuck, stuckPerDay.c_str(),
-        day.served, day.trashCarried, day.seats, allSeatsTaken, customersMedian <= 2 * bareMedian ? "true" : "false");
+        day.stuckPerDay.size(), frames, median, p95, baseMedian, baseP95, customersMedian, customersP95,
+        share, crowdMedian, day.mostCustomers, bareMedian, bareP95, day.spawned, day.removed, day.stuck,
+        stuckPerDay.c_str(), day.served, day.trashCarried, day.seats, allSeatsTaken,
+        customersMedian <= 2 * bareMedian ? "true" : "false");
     return 0;
 }
 
