@@ -267,6 +267,7 @@ TEST_F(GrowingScenarioTest, AnExpansionBoughtDuringPlayOpensItsAreaForCustomersA
     // Restarted on the same data, the patio is still open.
     game.reset();
     Boot();
+    RunUntil([] { return false; }, 0.2);  // the mesh's tiles rebuild over a few frames
     EXPECT_FALSE(Shown("Expansion Wall 1"));
     EXPECT_TRUE(Shown("Expansion Floor 1"));
     EXPECT_TRUE(Reachable(patio));
