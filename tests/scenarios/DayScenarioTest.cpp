@@ -161,8 +161,13 @@ TEST_F(DayScenarioTest, AWholeDayOfServiceLosesNothingAndLeavesEveryoneFedAndEve
         UseTheDesk();
         for (int served = 0; served < 4 && Day().DayNo == firstDay; ++served)
             if (!ServeOne(8.0, false)) break;
-        // The way out of the desk shows while someone queues.
-        ASSERT_TRUE(RunUntil([&] { return ExitShown(); }, 120.0));
+        // The way out of the desk shows while someone queues. Once night falls nobody comes until the
+        // night is finished, which then brings the morning's customers.
+        ASSERT_TRUE(RunUntil([&] { return ExitShown() || !Day().IsInDayTime(); }, 120.0));
+        if (!ExitShown()) {
+            FinishTheNightIfDark();
+            ASSERT_TRUE(RunUntil([&] { return ExitShown(); }, 120.0));
+        }
         LeaveTheDesk();
         KeepShelvesStocked();
         ClearTheTables();
