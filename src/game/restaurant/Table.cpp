@@ -12,6 +12,8 @@ void Table::OnFirstFrame() {
 }
 
 bool Table::IsAvailable() const {
+    // A table out of the world (in an area not opened yet) seats nobody.
+    if (!Owner().IsActive()) return false;
     for (const auto& seat : _assignedCharacters)
         if (!seat) return true;
     return false;

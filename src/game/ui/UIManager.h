@@ -19,6 +19,9 @@ class UIPauseMenu;
 class InteractionUIManager;
 class HoldUIManager;
 class ProductsPackUIManager;
+class FurniturePackUIManager;
+class FurniturePlacementUIManager;
+class CustomerOrderPriceSetUIManager;
 class MessageBubbleInfoLabel;
 
 // The holder of every screen and panel of the game scene. It switches the three top-level screens
@@ -34,6 +37,10 @@ public:
     engine::Ref<game::InteractionUIManager> InteractionUIManager;
     engine::Ref<game::HoldUIManager> HoldUIManager;
     engine::Ref<game::ProductsPackUIManager> ProductsPackUIManager;
+    engine::Ref<game::FurniturePackUIManager> FurniturePackUIManager;
+    engine::Ref<game::FurniturePlacementUIManager> PlacementUIManager;
+    engine::Ref<game::CustomerOrderPriceSetUIManager>
+        CustomerOrderPriceSetUIManager;  // a menu banner's prices
     engine::Ref<engine::ui::CanvasGroup> MainCanvasGroup;
     engine::Ref<engine::SceneObject> trashInfoObject;
     engine::Ref<engine::SceneObject> MessageBubbleInfoLabelsScrollViewObject;
