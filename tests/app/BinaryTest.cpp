@@ -252,9 +252,10 @@ TEST_F(BinaryTest, DayBenchServesTheFirstWaveAndPrintsOneJsonLine) {
     ASSERT_TRUE(json.is_object()) << r.output;
     EXPECT_EQ(json["bench"], "day");
     EXPECT_EQ(json["frames"], 120);
-    // The first wave of three tables, and the eight more the bench brings so that the tables fill.
-    EXPECT_EQ(json["customersSpawned"], 15);
+    EXPECT_EQ(json["customersSpawned"], 15) << "the first wave of three tables and eight more";
     EXPECT_EQ(json["bareCrowdAgents"], 15);
+    EXPECT_EQ(json["seats"], 8);
+    EXPECT_TRUE(json["stuckRemovedPerDay"].is_array());
     for (const char* key :
          {"medianFrameMs", "p95FrameMs", "customersMedianMs", "bareCrowdMedianMs", "crowdShare"})
         EXPECT_TRUE(json[key].is_number()) << key;

@@ -60,6 +60,22 @@ TEST_F(KitchenScenarioTest, ServedCustomersGetTheirMenuEatAndLeaveTrashThatThePl
 
     Stock("CrispyFries", "Crispy Fries Pack", "Kitchen Shelf 2 Board 1");
     const int fries = OnShelves("CrispyFries");
+    // Cooking shows: steam over the stove of a worker who cooks and the sizzle, none over an idle one.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const Json& w : Dump("workers"))
+                if (w["state"] == "Cooking") return true;
+            return false;
+        },
+        15.0));
+    Step();
+    for (const Json& w : Dump("workers")) {
+        engine::SceneObject* stove = game->Engine().FindObject(w["cookingSpot"].get<std::string>());
+        ASSERT_NE(stove, nullptr) << w.dump();
+        const bool cooking = w["state"] == "Cooking";
+        EXPECT_EQ(stove->FindChild("Cooking Steam")->IsActiveSelf(), cooking) << w.dump();
+        EXPECT_EQ(stove->FindChild("Cooking Sizzle")->IsActiveSelf(), cooking) << w.dump();
+    }
     ASSERT_TRUE(RunUntil([&] { return Spot().ActiveOrders().empty(); }, 15.0));
     // Each cooked order took one burger and one fries off the shelves.
     EXPECT_EQ(OnShelves("ClassicBurger"), burgers - 2);

@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/CharacterRig.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -27,6 +32,7 @@
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
 #include "game/cashier/CashierWorldUIManager.h"
 #include "game/content/CharacterDressing.h"
+#include "game/content/DeviceServices.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/ProductData.h"
@@ -38,6 +44,7 @@
 #include "game/restaurant/MessageBubbleInfoLabel.h"
 #include "game/restaurant/ServiceTrash.h"
 #include "game/restaurant/TrashSpot.h"
+#include "game/ui/AudioSourceController.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTheme.h"
 
@@ -96,6 +103,33 @@ Text& NoticeLabel(SceneObject& parent, const std::string& name, const std::strin
     return label;
 }
 
+// Stacks the shown lines of a notice under its first child (the title) and fits the card to them, so
+// that it lists only what is shown, without gaps.
+class StackedNotice : public engine::Component {
+public:
+    static constexpr float kPadding = 12, kSpacing = 6;
+
+    void AfterUpdate() override {
+        auto* rect = Get<engine::ui::RectTransform>();
+        if (!rect) return;
+        std::vector<engine::ui::RectTransform*> shown;
+        float height = kPadding;
+        for (SceneObject* child : Owner().Children())
+            if (child->IsActiveSelf())
+                if (auto* r = child->Get<engine::ui::RectTransform>()) {
+                    shown.push_back(r);
+                    height += r->SizeDelta().y + kSpacing;
+                }
+        height += kPadding - kSpacing;
+        float top = -kPadding;
+        for (engine::ui::RectTransform* r : shown) {
+            r->SetAnchoredPosition({0, top});
+            top -= r->SizeDelta().y + kSpacing;
+        }
+        rect->SetSizeDelta({rect->SizeDelta().x, height});
+    }
+};
+
 // A world-space card over the worker's head, facing the camera; hidden until its behaviour shows it.
 SceneObject& HeadNotice(SceneObject& root, const char* name, engine::Vec2 size, float height) {
     SceneObject& notice = engine::CreateObject(name, &root);
@@ -114,7 +148,7 @@ SceneObject& HeadNotice(SceneObject& root, const char* name, engine::Vec2 size, 
 
 MenuOptionUIElement& NoticeLine(SceneObject& parent, int index) {
     SceneObject& line = kit::Node(parent, "Product Line " + std::to_string(index + 1));
-    kit::Place(line, {0.5f, 1}, {0, -78.0f - 64.0f * static_cast<float>(index)}, {400, 58});
+    kit::Place(line, {0.5f, 1}, {0, 0}, {400, 58});
     MenuOptionUIElement& element = line.AddComponent<MenuOptionUIElement>();
     engine::ui::Image& icon = kit::Box(line, "Icon", Color::White(), 0);
     kit::Place(icon.Owner(), {0, 0.5f}, {14, 0}, {52, 52});
@@ -160,16 +194,9 @@ void BuildWorker(SceneObject& root) {
     // Stands on the cap and grows upwards with the lines shown, so it lists only what is missing.
     SceneObject& needs = HeadNotice(root, "Needs Products Notice", {430, 86}, 2.2f);
     needs.Get<engine::ui::RectTransform>()->SetPivot({0.5f, 0.0f});
-    auto& column = needs.AddComponent<engine::ui::VerticalLayoutGroup>();
-    column.padding = engine::ui::Padding::Symmetric(15, 14);
-    column.spacing = 6;
-    column.childControlWidth = false;
-    column.childControlHeight = false;
-    column.childForceExpandWidth = false;
-    column.childAlignment = TextAnchor::UpperCenter;
-    needs.AddComponent<engine::ui::ContentSizeFitter>().verticalFit = engine::ui::FitMode::PreferredSize;
-    NoticeLabel(needs, "Needs Title", "NEEDS ON THE SHELVES", Type::Label, Palette::Accent, {0.5f, 1},
-                {0, -12}, {400, 52});
+    needs.AddComponent<StackedNotice>();
+    NoticeLabel(needs, "Needs Title", "NEEDS ON THE SHELVES", Type::Label, Palette::Accent, {0.5f, 1}, {0, 0},
+                {400, 52});
     for (int i = 0; i < kNoticeLines; ++i)
         cooking.necessaryProductUIElements.emplace_back(&NoticeLine(needs, i));
     cooking.iconOf = ProductIcon;
@@ -239,6 +266,81 @@ Json WorkersDump() {
         list.push_back(std::move(entry));
     }
     return list;
+}
+
+// While its stove's worker cooks: steam puffs rising off the hob and the fryer's sizzle.
+class CookingShow : public engine::Component {
+public:
+    engine::Ref<CookingSpot> spot;
+    engine::Ref<SceneObject> steam;
+    engine::Ref<SceneObject> sizzle;
+    std::vector<engine::Ref<SceneObject>> puffs;
+
+    static constexpr float kRise = 0.7f;        // metres a puff climbs before it is gone
+    static constexpr float kRiseSpeed = 0.45f;  // metres per second
+
+    bool IsCooking() const {
+        const CookingSpot* s = spot.Get();
+        Character* worker = s ? s->AssignedCharacter() : nullptr;
+        BehaviourManager* m = worker ? worker->GetBehaviourManager() : nullptr;
+        const auto* cooking =
+            m ? m->GetABehaviour<InteractWithCookingSpotBehaviour>("InteractWithCookingSpotBehaviour")
+              : nullptr;
+        return cooking && m->IsBehaviourActive(*cooking) && cooking->IsCooking();
+    }
+
+    void Update() override {
+        const bool cooking = IsCooking();
+        for (engine::Ref<SceneObject>* o : {&steam, &sizzle})
+            if (SceneObject* object = o->Get(); object && object->IsActiveSelf() != cooking)
+                object->SetActive(cooking);
+        if (!cooking) return;
+        _time += engine::Time::DeltaTime();
+        for (std::size_t i = 0; i < puffs.size(); ++i) {
+            SceneObject* puff = puffs[i].Get();
+            if (!puff) continue;
+            const float phase = std::fmod(
+                _time * kRiseSpeed / kRise + static_cast<float>(i) / static_cast<float>(puffs.size()), 1.0f);
+            const float sway = 0.06f * std::sin(6.0f * phase + static_cast<float>(i));
+            puff->GetTransform().SetLocalPosition({sway + 0.18f * (static_cast<float>(i % 3) - 1.0f),
+                                                   phase * kRise, 0.1f * static_cast<float>(i % 2)});
+            // Grows as it rises and thins out near the top.
+            const float size = (0.12f + 0.22f * phase) * (phase < 0.85f ? 1.0f : (1.0f - phase) / 0.15f);
+            puff->GetTransform().SetLocalScale(Vec3(std::max(size, 0.001f)));
+        }
+    }
+
+private:
+    float _time = 0;
+};
+
+void AddCookingShow(SceneObject& marker, CookingSpot& spot) {
+    auto& show = marker.AddComponent<CookingShow>();
+    show.spot = &spot;
+    // Over the hob, a metre behind where the cook stands.
+    SceneObject& steam = engine::CreateObject("Cooking Steam", &marker);
+    steam.GetTransform().SetLocalPosition({0, 0.95f, 0.9f});
+    engine::Material puffLook = engine::Material::Colored(Color(0.96f, 0.96f, 0.98f, 0.55f), "Steam");
+    puffLook.transparent = true;
+    puffLook.castsShadow = false;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject& puff = engine::CreateObject("Steam Puff " + std::to_string(i + 1), &steam);
+        puff.AddComponent<engine::MeshRenderer>(engine::SharedMesh(engine::Primitive::Sphere), puffLook);
+        show.puffs.emplace_back(&puff);
+    }
+    steam.SetActive(false);
+    show.steam = &steam;
+    SceneObject& sizzle = engine::CreateObject("Cooking Sizzle", &marker);
+    auto& source = sizzle.AddComponent<engine::AudioSource>();
+    source.clip = engine::AudioClip::Load("kitchen_ambience");
+    source.loop = true;
+    source.volume = 0.5f;
+    if (auto groups = MasterMixer()->FindMatchingGroups("Sound Effects"); !groups.empty())
+        source.outputAudioMixerGroup = groups.front();
+    // Plays while on, and follows the sound setting.
+    sizzle.AddComponent<AudioSourceController>();
+    sizzle.SetActive(false);
+    show.sizzle = &sizzle;
 }
 
 // A bubble of the message strip: a picture and a line of text on a card that pops up.
@@ -360,8 +462,16 @@ void BuildKitchen(SceneObject& level) {
             engine::Log::Warning("Level has no cooking spot " + n + ": one worker fewer", level.Name());
             continue;
         }
+        // The cook stands facing its stove.
+        if (SceneObject* stove = FindIn(level, "Stove " + n)) {
+            Vec3 toStove = stove->GetTransform().Position() - marker->GetTransform().Position();
+            toStove.y = 0;
+            if (glm::dot(toStove, toStove) > 1e-6f)
+                marker->GetTransform().SetRotation(engine::math::LookRotation(glm::normalize(toStove)));
+        }
         CookingSpot& spot = marker->AddComponent<CookingSpot>();
         spot.interactPoint = marker;
+        AddCookingShow(*marker, spot);
         SceneObject* start = FindIn(level, "Kitchen Worker Point " + n);
         const engine::Transform& at = (start ? start : marker)->GetTransform();
         SceneObject* worker =

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/tween/TweenManager.h"
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/Character.h"
@@ -109,6 +110,13 @@ void InteractWithCookingSpotBehaviour::OnUpdate() {
         return;
     }
     if (move->IsStillAwayFromTarget()) return;
+    if (!_facingStove) {
+        // Turned to the stove, the way its stand point faces, for the wait and the cooking.
+        _facingStove = true;
+        if (Character* cook = m->GetCharacter(); cook && spot->InteractPoint())
+            engine::Tweens().Rotate(cook->GetTransform(), spot->InteractPoint()->GetTransform().Rotation(),
+                                    0.25f);
+    }
     CheckProductsAndCook();
 }
 
@@ -145,6 +153,7 @@ void InteractWithCookingSpotBehaviour::CheckProductsAndCook() {
         // Gone from the counter's list (cooked by someone else): back to waiting for the next one.
         _currentOrder = nullptr;
         _isStartedToMovement = false;
+        _facingStove = false;
         HideProductLines();
         SetNotice(needsNecessaryProductsInfoLabelObject, false);
         return;
@@ -211,6 +220,7 @@ void InteractWithCookingSpotBehaviour::OnStop() {
     _targetCookingSpot.Reset();
     _isStartedToMovement = false;
     _isStartedToCooking = false;
+    _facingStove = false;
     _missing.clear();
     SetNotice(needsNecessaryProductsInfoLabelObject, false);
 }

@@ -59,6 +59,7 @@ private:
     bool _isStartedToMovement = false;
     bool _isStartedToCooking = false;
     bool _prepared = false;
+    bool _facingStove = false;
     float _cookingLeft = 0;
     std::vector<const ProductData*> _missing;
 };
