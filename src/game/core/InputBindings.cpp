@@ -174,13 +174,13 @@ std::string InputBindings::KeyDisplayName(KeyCode key) {
         return std::string(1, static_cast<char>('0' + (int(key) - int(KeyCode::Alpha0))));
     switch (key) {
         case KeyCode::UpArrow:
-            return "Up arrow";
+            return "\u2191";
         case KeyCode::DownArrow:
-            return "Down arrow";
+            return "\u2193";
         case KeyCode::LeftArrow:
-            return "Left arrow";
+            return "\u2190";
         case KeyCode::RightArrow:
-            return "Right arrow";
+            return "\u2192";
         case KeyCode::BackQuote:
             return "`";
         default:
