@@ -46,6 +46,12 @@ void UISettingsControls::OnDisable() {
     if (!_action.empty()) Finish("");
 }
 
+void UISettingsControls::OnDestroy() {
+    // Frame numbers start again with the next scene's engine: the end of this page's last wait means
+    // nothing there.
+    _endedFrame = -1;
+}
+
 void UISettingsControls::Begin(const std::string& action, bool button) {
     if (!_action.empty()) Finish("");
     _action = action;

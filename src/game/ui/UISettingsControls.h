@@ -41,6 +41,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
     void OnClickKey(const std::string& action);
