@@ -213,9 +213,10 @@ void DressCounters(SceneObject& root, SceneObject& props) {
     const Color board = Color::Hex(0x2A2623);
     if (SceneObject* wall = Find(root, "Partition Middle")) {
         const Vec3 at = wall->GetTransform().Position();
+        // No prices here: they live on the menu banners, where the player sets them.
         AddSign(props, "Menu Board", {at.x, 2.35f, at.z - 0.12f}, 0, {2.7f, 1.3f, 0.04f},
                 Sign("Menu Board",
-                     "MENU\n\nBURGERS  FROM $5\nFRIES    FROM $3\nDRINKS   FROM $2\nSHAKES       $4", ink,
+                     "FRY DAY\n\nFRESH BURGERS\nCRISPY FRIES\nCOLD DRINKS\nTHICK SHAKES", ink,
                      board, {2.7f, 1.3f, 0.04f}, 6));
     }
     if (SceneObject* wall = Find(root, "Cashier Banner Wall"))
@@ -384,10 +385,12 @@ void DressCeiling(SceneObject& root, SceneObject& props) {
     AddCeilingLights(props, -10.0f, 10.0f, -6.5f, 0.5f);
     AddCeilingLights(props, -10.0f, 10.0f, 5.0f, 8.0f);
     // Each expansion room gets a ceiling too, part of its group so it goes with the room.
-    for (const char* group : {"Expansion Area 1", "Expansion Area 2"}) {
-        SceneObject* area = Find(root, group);
-        SceneObject* floor = Find(root, std::string("Expansion Floor ") + group[15]);
-        if (!area || !floor) continue;
+    SceneObject* expansions = Find(root, "Expansions");
+    for (SceneObject* area : expansions ? expansions->Children() : std::vector<SceneObject*>{}) {
+        const std::string prefix = "Expansion Area ";
+        if (area->Name().rfind(prefix, 0) != 0) continue;
+        SceneObject* floor = Find(*area, "Expansion Floor " + area->Name().substr(prefix.size()));
+        if (!floor) continue;
         const LevelBlock* block = floor->Get<LevelBlock>();
         const Vec3 at = floor->GetTransform().Position();
         SceneObject& roof = AddProp(*area, "Ceiling", engine::SharedMesh(engine::Primitive::Box),
