@@ -12,6 +12,7 @@
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
 #include "game/content/RestaurantLife.h"
+#include "game/content/TutorialContent.h"
 #include "game/content/UiRegistration.h"
 #include "game/core/GameDumpSections.h"
 
@@ -42,6 +43,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterRestaurantLife(engine);
     RegisterCashier(engine);
     RegisterKitchen(engine);
+    RegisterTutorial(engine);
 }
 
 void RegisterScriptVerbs() {

@@ -10,6 +10,7 @@
 #include "game/content/PlayerRegistration.h"
 #include "game/content/RestaurantLife.h"
 #include "game/content/Screens.h"
+#include "game/content/TutorialContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
 #include "game/core/LevelManager.h"
@@ -54,6 +55,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildScreens(scene);
     BuildCashierScreen(scene);
     BuildRestaurantLife(scene);
+    BuildTutorialScreens(scene);
 }
 
 }  // namespace game

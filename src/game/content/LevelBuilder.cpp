@@ -17,6 +17,7 @@
 #include "game/content/LaptopContent.h"
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
+#include "game/content/TutorialContent.h"
 #include "game/core/LevelController.h"
 #include "game/core/WorldSafetyNet.h"
 #include "game/furniture/Furniture.h"
@@ -270,6 +271,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         engine::Log::Error("Level data is not an object; the level is empty", root.Name());
         return;
     }
+    // First in the level, so that a fresh start clears the saved state before the level reads it.
+    engine::SceneObject& tutorial = MakeTutorialRoot(root);
     Assembler level(root);
     ForEach(data, "blocks", [&](const engine::Json& item) { level.Block(item); });
     ForEach(data, "markers", [&](const engine::Json& item) { level.Marker(item); });
@@ -361,6 +364,7 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
     DressLevel(root);
     BuildCashierDesk(root);
     BuildKitchen(root);
+    BuildTutorial(tutorial, root);
 }
 
 void LevelBuilder::RegisterTemplates(engine::Engine& engine) {
