@@ -90,8 +90,12 @@ void BM_OpenLaptop(benchmark::State& state) {
         state.SkipWithError("no laptop in the level");
         return;
     }
+    // Every page built once: the two shop pages, then the two upgrade pages.
     screen->Show(*laptop);
     screen->ShowFurnitureShopUI();
+    screen->ShowUpgradePanel();
+    screen->ShowProductsUnlockUI();
+    screen->ShowExpandUI();
     restaurant.Game().Step();
     for (auto _ : state) {
         screen->Show(*laptop);

@@ -117,7 +117,40 @@ void InputSystem::QueueFinger(InputEvent::Kind kind, int fingerId, Vec2 position
     Queue(e);
 }
 
+void InputSystem::QueueGamepadButton(GamepadButton button, bool down, int padId) {
+    if (button == GamepadButton::None || button >= GamepadButton::Count) return;
+    InputEvent e;
+    e.kind = down ? InputEvent::Kind::GamepadButtonDown : InputEvent::Kind::GamepadButtonUp;
+    e.padButton = button;
+    e.padId = padId;
+    Queue(e);
+}
+
+void InputSystem::QueueGamepadAxis(GamepadAxis axis, float value, int padId) {
+    if (axis >= GamepadAxis::Count || !std::isfinite(value)) return;
+    InputEvent e;
+    e.kind = InputEvent::Kind::GamepadAxisMotion;
+    e.padAxis = axis;
+    e.value = std::clamp(value, -1.0f, 1.0f);
+    e.padId = padId;
+    Queue(e);
+}
+
+void InputSystem::QueueGamepadConnection(int padId, bool connected) {
+    InputEvent e;
+    e.kind = connected ? InputEvent::Kind::GamepadAdded : InputEvent::Kind::GamepadRemoved;
+    e.padId = padId;
+    Queue(e);
+}
+
+void InputSystem::ReleasePad() {
+    _padUp |= _padHeld;
+    _padHeld.reset();
+    _padAxes.fill(0.0f);
+}
+
 void InputSystem::ReleaseAll() {
+    ReleasePad();
     _up |= _held;
     _held.reset();
     _mouseUp |= _mouseHeld;
@@ -145,6 +178,8 @@ void InputSystem::PollEvents() {
     _down.reset();
     _up.reset();
     _mouseDown = _mouseUp = 0;
+    _padDown.reset();
+    _padUp.reset();
     _mouseDelta = {0, 0};
     _scroll = {0, 0};
     std::erase_if(_fingers, [](const Finger& f) {
@@ -207,6 +242,37 @@ void InputSystem::Apply(const InputEvent& event) {
         case Kind::FingerUp:
             FingerEvent(event.kind, event.fingerId, event.position.value_or(_mousePosition));
             return;
+        case Kind::GamepadButtonDown: {
+            const auto i = static_cast<std::size_t>(event.padButton);
+            if (i == 0 || i >= kButtonCount) return;
+            if (!_padHeld.test(i)) _padDown.set(i);
+            _padHeld.set(i);
+            return;
+        }
+        case Kind::GamepadButtonUp: {
+            const auto i = static_cast<std::size_t>(event.padButton);
+            if (i == 0 || i >= kButtonCount) return;
+            if (_padHeld.test(i)) _padUp.set(i);
+            _padHeld.reset(i);
+            return;
+        }
+        case Kind::GamepadAxisMotion:
+            if (event.padAxis < GamepadAxis::Count)
+                _padAxes[static_cast<std::size_t>(event.padAxis)] = std::clamp(event.value, -1.0f, 1.0f);
+            return;
+        case Kind::GamepadAdded:
+            if (std::find(_pads.begin(), _pads.end(), event.padId) == _pads.end()) {
+                _pads.push_back(event.padId);
+                Log::Info("Game controller connected (" + std::to_string(_pads.size()) + " in use)");
+            }
+            return;
+        case Kind::GamepadRemoved:
+            if (std::erase(_pads, event.padId) > 0) {
+                // What the unplugged pad held must not stay held.
+                ReleasePad();
+                Log::Info("Game controller disconnected (" + std::to_string(_pads.size()) + " left)");
+            }
+            return;
     }
 }
 
@@ -265,6 +331,29 @@ bool InputSystem::GetKeyUp(std::string_view name) const {
     return key && GetKeyUp(*key);
 }
 
+bool InputSystem::GetButton(GamepadButton button) const {
+    return button < GamepadButton::Count && _padHeld.test(static_cast<std::size_t>(button));
+}
+bool InputSystem::GetButtonDown(GamepadButton button) const {
+    return button < GamepadButton::Count && _padDown.test(static_cast<std::size_t>(button));
+}
+bool InputSystem::GetButtonUp(GamepadButton button) const {
+    return button < GamepadButton::Count && _padUp.test(static_cast<std::size_t>(button));
+}
+
+float InputSystem::GetGamepadAxis(GamepadAxis axis) const {
+    return axis < GamepadAxis::Count ? _padAxes[static_cast<std::size_t>(axis)] : 0.0f;
+}
+
+Vec2 InputSystem::GamepadStick(bool right) const {
+    const Vec2 raw{GetGamepadAxis(right ? GamepadAxis::RightX : GamepadAxis::LeftX),
+                   -GetGamepadAxis(right ? GamepadAxis::RightY : GamepadAxis::LeftY)};
+    const float length = std::sqrt(raw.x * raw.x + raw.y * raw.y);
+    if (length <= kStickDeadZone) return {0, 0};
+    const float scaled = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+    return raw * (scaled / length);
+}
+
 bool InputSystem::GetMouseButton(MouseButton button) const {
     return _mouseHeld & Bit(button);
 }
@@ -273,6 +362,10 @@ bool InputSystem::GetMouseButtonDown(MouseButton button) const {
 }
 bool InputSystem::GetMouseButtonUp(MouseButton button) const {
     return _mouseUp & Bit(button);
+}
+
+float InputSystem::StepKeyAxis(float value, float target, float dt) {
+    return StepAxis(value, target, dt);
 }
 
 float InputSystem::GetAxisRaw(std::string_view name) const {
@@ -367,6 +460,22 @@ const std::vector<Finger>& Input::Fingers() {
     static const std::vector<Finger> kNone;
     auto* s = System();
     return s ? s->Fingers() : kNone;
+}
+bool Input::GetButton(GamepadButton button) {
+    auto* s = System();
+    return s && s->GetButton(button);
+}
+bool Input::GetButtonDown(GamepadButton button) {
+    auto* s = System();
+    return s && s->GetButtonDown(button);
+}
+bool Input::GetButtonUp(GamepadButton button) {
+    auto* s = System();
+    return s && s->GetButtonUp(button);
+}
+Vec2 Input::GamepadStick(bool right) {
+    auto* s = System();
+    return s ? s->GamepadStick(right) : Vec2{0, 0};
 }
 CursorLockMode Input::CursorLockState() {
     auto* s = System();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Math.h"
 
@@ -38,7 +39,12 @@ struct InputEvent {
         MouseWheel,
         FingerDown,
         FingerMove,
-        FingerUp
+        FingerUp,
+        GamepadButtonDown,
+        GamepadButtonUp,
+        GamepadAxisMotion,
+        GamepadAdded,
+        GamepadRemoved
     };
     Kind kind = Kind::KeyDown;
     KeyCode key = KeyCode::None;
@@ -46,6 +52,10 @@ struct InputEvent {
     Vec2 delta{0};                 // motion: relative movement (y up); wheel: scroll
     std::optional<Vec2> position;  // absolute pixel position (origin bottom left) where known
     int fingerId = 0;
+    GamepadButton padButton = GamepadButton::None;
+    GamepadAxis padAxis = GamepadAxis::LeftX;
+    float value = 0;  // axis position: sticks -1..1 (y down, as controllers report it), triggers 0..1
+    int padId = 0;    // which controller, for hot-plug
 };
 
 // The input state the game reads. Events are queued by whoever produces them (the SDL window, the
@@ -64,6 +74,9 @@ public:
     void QueueMouseMotion(Vec2 delta, std::optional<Vec2> position = {});
     void QueueMouseWheel(Vec2 scroll);
     void QueueFinger(InputEvent::Kind kind, int fingerId, Vec2 position);
+    void QueueGamepadButton(GamepadButton button, bool down, int padId = 0);
+    void QueueGamepadAxis(GamepadAxis axis, float value, int padId = 0);
+    void QueueGamepadConnection(int padId, bool connected);
     // Input from the automation driver. Where a window runs it sets an injector, so driver input takes the
     // window's own event path (its overlays, its keys such as F11) as real input does; elsewhere it is
     // queued directly.
@@ -99,10 +112,27 @@ public:
     bool GetMouseButtonDown(MouseButton button) const;
     bool GetMouseButtonUp(MouseButton button) const;
 
+    // --- game controllers ---
+    // Every connected controller counts as one: a button is held while any pad holds it.
+    bool GetButton(GamepadButton button) const;
+    bool GetButtonDown(GamepadButton button) const;
+    bool GetButtonUp(GamepadButton button) const;
+    bool AnyButtonDown() const { return _padDown.any(); }
+    // The raw axis, as last reported.
+    float GetGamepadAxis(GamepadAxis axis) const;
+    // A stick with y up, inside a radial dead zone of kStickDeadZone rescaled so it starts from 0 at its
+    // edge; length at most 1.
+    Vec2 GamepadStick(bool right) const;
+    int GamepadCount() const { return static_cast<int>(_pads.size()); }
+    static constexpr float kStickDeadZone = 0.2f;
+
     // --- axes ---
     // "Horizontal", "Vertical" (WASD and arrows, smoothed), "Mouse X", "Mouse Y" (pointer motion this frame
     // times 0.1), "Mouse ScrollWheel". Unknown names read 0 and are logged once.
     float GetAxis(std::string_view name) const;
+    // The key axes' smoothing, for axes made of other keys: value moves towards target (-1..1) at 3 per
+    // second, back to 0 at 3 per second, and snaps to 0 first when the direction reverses.
+    static float StepKeyAxis(float value, float target, float dt);
     // Without smoothing: -1, 0 or 1 for the key axes.
     float GetAxisRaw(std::string_view name) const;
 
@@ -135,6 +165,7 @@ private:
     void Apply(const InputEvent& event);
     void UpdateAxes(float dt);
     void FingerEvent(InputEvent::Kind kind, int id, Vec2 position);
+    void ReleasePad();
 
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count);
 
@@ -145,6 +176,10 @@ private:
     std::deque<InputEvent> _queue;
     std::bitset<kKeyCount> _held, _down, _up;
     unsigned _mouseHeld = 0, _mouseDown = 0, _mouseUp = 0;
+    static constexpr std::size_t kButtonCount = static_cast<std::size_t>(GamepadButton::Count);
+    std::bitset<kButtonCount> _padHeld, _padDown, _padUp;
+    std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> _padAxes{};
+    std::vector<int> _pads;
     Vec2 _mousePosition{640, 360};
     Vec2 _mouseDelta{0};
     Vec2 _scroll{0};
@@ -174,6 +209,10 @@ public:
     static float GetAxisRaw(std::string_view name);
     static Vec2 MousePosition();
     static const std::vector<Finger>& Fingers();
+    static bool GetButton(GamepadButton button);
+    static bool GetButtonDown(GamepadButton button);
+    static bool GetButtonUp(GamepadButton button);
+    static Vec2 GamepadStick(bool right);
     static CursorLockMode CursorLockState();
     static void SetCursorLockState(CursorLockMode mode);
     static int ScreenWidth();

@@ -5,9 +5,11 @@
 #include <epoxy/gl.h>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/ActionMap.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformHooks.h"
 #include "engine/platform/SdlKeys.h"
@@ -17,6 +19,62 @@ namespace {
 // SDL's touch ids are large numbers; the input keeps small ones, and 0 is the mouse acting as a finger.
 int FingerIdFor(SDL_FingerID id) {
     return static_cast<int>(static_cast<unsigned long long>(id) % 100000) + 1;
+}
+
+GamepadButton ButtonFromSdl(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return GamepadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        default:
+            return GamepadButton::None;
+    }
+}
+
+std::optional<GamepadAxis> AxisFromSdl(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            return std::nullopt;
+    }
 }
 }  // namespace
 
@@ -68,6 +126,9 @@ Window::Window(Engine& engine, SDL_Window* window, void* context, const WindowCo
     SetVsync(config.vsync);
     UpdateSizes();
     _input = engine.Service<InputSystem>();
+    // Controllers already plugged in arrive as "added" events on the first pump.
+    _controllersReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!_controllersReady) Log::Warning(std::string("Game controllers unavailable: ") + SDL_GetError());
     if (_input) {
         _input->SetEventSource([this] { Pump(); });
         _input->SetInjector([this](const InputEvent& event) { return Inject(event); });
@@ -89,6 +150,9 @@ Window::~Window() {
         hooks::RunShutdown();
     }
     if (_screenSaverDisabled) SDL_EnableScreenSaver();
+    for (auto& [id, controller] : _controllers) SDL_GameControllerClose(controller);
+    _controllers.clear();
+    if (_controllersReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_SetRelativeMouseMode(SDL_FALSE);
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(_window);
@@ -124,6 +188,29 @@ void Window::ApplyCursor() {
     const bool relative = _wantRelativeMouse && HasFocus();
     SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(_cursorVisible && !relative ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::ControllerAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || _controllers.count(id)) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::Warning(std::string("A game controller was plugged in but cannot be opened: ") + SDL_GetError());
+        return;
+    }
+    _controllers[id] = controller;
+    const char* name = SDL_GameControllerName(controller);
+    Log::Info(std::string("Game controller: ") + (name ? name : "unnamed"));
+    if (_input) _input->QueueGamepadConnection(id, true);
+}
+
+void Window::ControllerRemoved(int instanceId) {
+    auto it = _controllers.find(instanceId);
+    if (it == _controllers.end()) return;
+    SDL_GameControllerClose(it->second);
+    _controllers.erase(it);
+    if (_input) _input->QueueGamepadConnection(instanceId, false);
 }
 
 void Window::ApplyPause() {
@@ -193,7 +280,9 @@ void Window::Pump() {
             case SDL_KEYUP: {
                 if (event.key.repeat) break;
                 const KeyCode key = KeyFromScancode(event.key.keysym.scancode);
-                if (event.type == SDL_KEYDOWN && key == KeyCode::F11) SetFullscreen(!_fullscreen);
+                if (event.type == SDL_KEYDOWN &&
+                    ActionMap::Ensure(_engine).IsKeyOf(ActionMap::Fullscreen, key))
+                    SetFullscreen(!_fullscreen);
                 if (_input && key != KeyCode::None) _input->QueueKey(key, event.type == SDL_KEYDOWN);
                 break;
             }
@@ -223,6 +312,24 @@ void Window::Pump() {
                 _input->QueueMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                ControllerAdded(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                ControllerRemoved(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (_input && _controllers.count(event.cbutton.which))
+                    _input->QueueGamepadButton(ButtonFromSdl(event.cbutton.button),
+                                               event.type == SDL_CONTROLLERBUTTONDOWN, event.cbutton.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (!_input || !_controllers.count(event.caxis.which)) break;
+                if (const auto axis = AxisFromSdl(event.caxis.axis))
+                    _input->QueueGamepadAxis(*axis, std::max(-1.0f, event.caxis.value / 32767.0f),
+                                             event.caxis.which);
+                break;
             case SDL_MOUSEWHEEL:
                 if (_input) _input->QueueMouseWheel({float(event.wheel.x), float(event.wheel.y)});
                 break;

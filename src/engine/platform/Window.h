@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "engine/math/Math.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace engine {
 class Engine;
@@ -24,8 +26,9 @@ struct WindowConfig {
     bool hidden = false;  // tests and benchmarks that need no visible window
 };
 
-// The SDL window with its OpenGL 3.3 core context. It turns SDL's events into the input state, reports
-// focus loss and minimising as an application pause, closing as quit, and F11 toggles fullscreen.
+// The SDL window with its OpenGL 3.3 core context. It turns SDL's events into the input state (game
+// controllers too, opened as they are plugged in and closed as they go), reports focus loss and minimising
+// as an application pause, closing as quit, and the fullscreen action (F11) toggles fullscreen.
 class Window : public EngineService {
 public:
     // Null (with a log line) when no window or GL context can be had.
@@ -61,6 +64,8 @@ private:
     void UpdateSizes();
     void ApplyPause();
     void ApplyCursor();
+    void ControllerAdded(int deviceIndex);
+    void ControllerRemoved(int instanceId);
 
     Engine& _engine;
     InputSystem* _input = nullptr;
@@ -78,6 +83,8 @@ private:
     bool _pumpedThisFrame = false;
     bool _wantRelativeMouse = false;
     bool _cursorVisible = true;
+    bool _controllersReady = false;
+    std::map<int, _SDL_GameController*> _controllers;  // by joystick instance id
 };
 
 }  // namespace engine::platform

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/ActionMap.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -55,7 +56,8 @@ void DebugConsole::SetVisible(bool visible) {
 }
 
 void DebugConsole::Advance(float /*dt*/, float /*unscaledDt*/) {
-    if (_initialized && (Input::GetKeyDown(KeyCode::F1) || Input::GetKeyDown(KeyCode::BackQuote))) Toggle();
+    if (!_initialized) return;
+    if (ActionMap* map = ActionMap::Current(); map && map->Pressed(ActionMap::Console)) Toggle();
 }
 
 }  // namespace engine

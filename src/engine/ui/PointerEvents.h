@@ -58,6 +58,9 @@ public:
     virtual ~PointerHandler() = default;
     virtual bool HandlesPointer(PointerEventKind kind) const = 0;
     virtual void OnPointerEvent(PointerEventKind kind, PointerEventData& data) = 0;
+    // Whether a controller's d-pad can move the focus here and its south button press it (buttons and
+    // switches; not sliders, fields or scroll views).
+    virtual bool TakesGamepadFocus() const { return false; }
 };
 
 }  // namespace engine::ui

@@ -64,6 +64,7 @@ public:
 
     bool HandlesPointer(PointerEventKind kind) const override;
     void OnPointerEvent(PointerEventKind kind, PointerEventData& data) override;
+    bool TakesGamepadFocus() const override { return true; }
 };
 
 }  // namespace engine::ui

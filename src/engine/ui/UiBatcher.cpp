@@ -18,6 +18,7 @@ struct DrawWalk {
     Mat4 canvasFromWorld;
     Mat4 canvasToWorld;
     bool worldSpace;
+    const SceneObject* focused = nullptr;
 
     void Visit(SceneObject& object, float alpha, std::optional<Rect> clip) {
         if (!object.IsActive()) return;
@@ -36,6 +37,7 @@ struct DrawWalk {
             }
             const Affine2 toCanvas = Affine2::FromMat4(canvasFromWorld * rt->GetTransform().LocalToWorld());
             const Rect& rect = rt->GetRect();
+            if (&object == focused) focusRing = FocusRing{toCanvas, rect, alpha, clip};
             builder.SetClip(clip);
             for (const auto& gr : parts.graphics) {
                 Graphic* graphic = gr.Get();
@@ -50,13 +52,39 @@ struct DrawWalk {
             }
         }
         for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), alpha, clip);
+        if (&object == focused && focusRing) DrawFocusRing();
         if (resumeLayer != static_cast<std::size_t>(-1)) builder.ResumeLayer(resumeLayer);
     }
+
+    // Over the widget and its children, a little outside its edge.
+    void DrawFocusRing() {
+        constexpr float kMargin = 7, kBorder = 5, kRadius = 16;
+        const Rect r{focusRing->rect.x - kMargin, focusRing->rect.y - kMargin,
+                     focusRing->rect.width + 2 * kMargin, focusRing->rect.height + 2 * kMargin};
+        builder.SetClip(focusRing->clip);
+        builder.SetElement(focusRing->toCanvas, focusRing->alpha, Color::White());
+        ShapeInfo shape;
+        shape.center = r.Center();
+        shape.half = r.Size() * 0.5f;
+        shape.radius = std::min({kRadius, shape.half.x, shape.half.y});
+        shape.border = kBorder;
+        const Vec2 white = builder.WhiteUv();
+        builder.Quad(r, Vec4(white.x, white.y, white.x, white.y), builder.Pack(UiBatcher::kFocusRingColor),
+                     UiShade::Shape, builder.Atlas(), &shape);
+    }
+
+    struct FocusRing {
+        Affine2 toCanvas;
+        Rect rect;
+        float alpha;
+        std::optional<Rect> clip;
+    };
+    std::optional<FocusRing> focusRing;
 };
 
 }  // namespace
 
-void UiBatcher::Build(UiDrawList& out) {
+void UiBatcher::Build(UiDrawList& out, const SceneObject* focused) {
     out.Clear();
     UiMeshBuilder builder(out);
     const Font& font = Font::Current();
@@ -72,7 +100,7 @@ void UiBatcher::Build(UiDrawList& out) {
         if (!world) visible = rt->GetRect();
         builder.BeginLayer(canvas, world, canvas->sortingOrder, toWorld, visible);
         builder.SetPixelScale(canvas->ScaleFactor());
-        DrawWalk walk{builder, glm::inverse(toWorld), toWorld, world};
+        DrawWalk walk{builder, glm::inverse(toWorld), toWorld, world, focused};
         walk.Visit(canvas->Owner(), 1.0f, std::nullopt);
     }
     // Screen layers by sorting order (stable: equal orders keep their draw order), world layers after.

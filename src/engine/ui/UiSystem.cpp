@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -58,7 +59,7 @@ void UiSystem::Layout() {
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
     Layout();
-    UiBatcher::Build(out);
+    UiBatcher::Build(out, _padNavigation ? _focused.Get() : nullptr);
 }
 
 bool UiSystem::IsPointerOverUI() const {
@@ -81,6 +82,7 @@ void UiSystem::OnSceneUnloading(Scene&) {
     _driverQueue.clear();
     _fingerIds.clear();
     _mouseWasPresent = false;
+    _focused = nullptr;
 }
 
 void UiSystem::PollEvents() {
@@ -142,6 +144,120 @@ void UiSystem::PollEvents() {
         if (s.up) _dispatcher.Forget(s.id);
     }
     ProcessKeyboard();
+    ProcessGamepad();
+}
+
+void UiSystem::SetGamepadNavigation(bool on) {
+    _padNavigation = on;
+}
+
+bool UiSystem::CanFocus(SceneObject& object) {
+    if (!object.IsActive()) return false;
+    bool takes = false;
+    for (Component* c : object.GetAll<Component>()) {
+        const auto* handler = dynamic_cast<const PointerHandler*>(c);
+        if (handler && c->IsEnabled() && handler->TakesGamepadFocus()) takes = true;
+    }
+    return takes && CheckClickable(object).ok;
+}
+
+std::vector<SceneObject*> UiSystem::FocusCandidates() {
+    struct Candidate {
+        SceneObject* object;
+        Vec2 at;
+    };
+    std::vector<Candidate> found;
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return {};
+    for (Component* c : engine->FindAll<Component>()) {
+        const auto* handler = dynamic_cast<const PointerHandler*>(c);
+        if (!handler || !c->IsEnabled() || !handler->TakesGamepadFocus()) continue;
+        SceneObject* o = &c->Owner();
+        if (std::any_of(found.begin(), found.end(), [o](const Candidate& k) { return k.object == o; }))
+            continue;
+        const ClickCheck check = CheckClickable(*o);
+        if (check.ok) found.push_back({o, check.point});
+    }
+    // Reading order: rows from the top (y runs up), a row being centres within 24 px of each other.
+    constexpr float kRow = 24;
+    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        if (std::abs(a.at.y - b.at.y) > kRow) return a.at.y > b.at.y;
+        return a.at.x < b.at.x;
+    });
+    std::vector<SceneObject*> out;
+    out.reserve(found.size());
+    for (const Candidate& c : found) out.push_back(c.object);
+    return out;
+}
+
+bool UiSystem::Focus(SceneObject* object) {
+    if (!object || !CanFocus(*object)) return false;
+    _focused = object;
+    return true;
+}
+
+void UiSystem::MoveFocus(FocusMove move) {
+    const std::vector<SceneObject*> all = FocusCandidates();
+    if (all.empty()) {
+        _focused = nullptr;
+        return;
+    }
+    SceneObject* current = _focused.Get();
+    const auto it = std::find(all.begin(), all.end(), current);
+    if (it == all.end()) {
+        _focused = all.front();
+        return;
+    }
+    const std::size_t i = static_cast<std::size_t>(it - all.begin());
+    if (move == FocusMove::Next) {
+        _focused = all[(i + 1) % all.size()];
+        return;
+    }
+    if (move == FocusMove::Previous) {
+        _focused = all[(i + all.size() - 1) % all.size()];
+        return;
+    }
+    // Up and down: the nearest in x of the closest row above or below; none there keeps the focus.
+    auto centre = [this](SceneObject* o) { return CheckClickable(*o).point; };
+    const Vec2 from = centre(current);
+    constexpr float kRow = 24;
+    SceneObject* best = nullptr;
+    float bestRowGap = 0, bestDx = 0;
+    for (SceneObject* o : all) {
+        if (o == current) continue;
+        const Vec2 p = centre(o);
+        const float gap = move == FocusMove::Down ? from.y - p.y : p.y - from.y;
+        if (gap <= kRow) continue;
+        const float dx = std::abs(p.x - from.x);
+        const bool closerRow = !best || gap < bestRowGap - kRow;
+        const bool sameRowNearer = best && std::abs(gap - bestRowGap) <= kRow && dx < bestDx;
+        if (closerRow || sameRowNearer) {
+            best = o;
+            bestRowGap = gap;
+            bestDx = dx;
+        }
+    }
+    if (best) _focused = best;
+}
+
+void UiSystem::ProcessGamepad() {
+    InputSystem* in = Input::System();
+    if (!_padNavigation || !in) return;
+    // A focus whose widget closed or went out of reach is dropped; the next d-pad press starts again.
+    if (SceneObject* focused = _focused.Get(); focused && !CanFocus(*focused)) _focused = nullptr;
+    if (in->GetButtonDown(GamepadButton::DPadDown)) MoveFocus(FocusMove::Down);
+    if (in->GetButtonDown(GamepadButton::DPadUp)) MoveFocus(FocusMove::Up);
+    if (in->GetButtonDown(GamepadButton::DPadRight)) MoveFocus(FocusMove::Next);
+    if (in->GetButtonDown(GamepadButton::DPadLeft)) MoveFocus(FocusMove::Previous);
+    if (in->GetButtonDown(GamepadButton::South)) {
+        SceneObject* focused = _focused.Get();
+        if (!focused) {
+            MoveFocus(FocusMove::Next);
+            return;
+        }
+        const ClickCheck check = CheckClickable(*focused);
+        if (check.ok) QueueDriverClick(check.point);
+    }
 }
 
 void UiSystem::ProcessKeyboard() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/Object.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/UiDrawList.h"
@@ -62,6 +63,22 @@ public:
     void QueueDriverClick(Vec2 point);
     bool DriverBusy() const { return !_driverQueue.empty(); }
 
+    // --- controller ---
+    // While on, the d-pad moves a focus between the buttons and switches on screen in reading order (left
+    // and right along a row, up and down to the nearest of the row above or below), the south button
+    // presses the focused one as a click would, and the focused one is drawn with a ring. The game turns
+    // it on while a screen has the pointer and the controller is not walking the player.
+    void SetGamepadNavigation(bool on);
+    bool GamepadNavigation() const { return _padNavigation; }
+    SceneObject* Focused() const { return _focused.Get(); }
+    // Focuses this object when it can take the focus; false otherwise.
+    bool Focus(SceneObject* object);
+    enum class FocusMove { Next, Previous, Up, Down };
+    // Moves the focus as the d-pad does; with nothing focused, focuses the first in reading order.
+    void MoveFocus(FocusMove move);
+    // What can take the focus now, in reading order.
+    std::vector<SceneObject*> FocusCandidates();
+
     // The current engine's UI service, or null.
     static UiSystem* Current();
     // Adds the service to an engine that has none; returns it either way.
@@ -70,6 +87,8 @@ public:
 private:
     std::vector<ScrollRect*> _scrollViews;  // this frame's, kept so the step allocates nothing
     void ProcessKeyboard();
+    void ProcessGamepad();
+    bool CanFocus(SceneObject& object);
 
     std::optional<Vec2> _screenOverride;
     PointerDispatcher _dispatcher;
@@ -81,6 +100,8 @@ private:
     float _repeatTimer = 0;
     std::int64_t _keyboardFrame = -1;
     InputSystem* _queriedInput = nullptr;
+    bool _padNavigation = false;
+    Ref<SceneObject> _focused;
 };
 
 }  // namespace engine::ui

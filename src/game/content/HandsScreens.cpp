@@ -14,6 +14,7 @@
 #include "game/content/GameScene.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/GameManager.h"
+#include "game/core/InputBindings.h"
 #include "game/player/DesktopPlayerKeyAdapter.h"
 #include "game/player/HoldUIManager.h"
 #include "game/player/InteractionUIManager.h"
@@ -156,10 +157,11 @@ void BuildPackPanel(SceneObject& screen, ProductsPackUIManager& ui, bool touch) 
     panel.SetActive(false);
 }
 
-// A key that presses whichever of the pack panel's buttons is showing.
-void AddPackKey(SceneObject& owner, engine::KeyCode key, std::vector<engine::Ref<SceneObject>> buttons) {
+// An action that presses whichever of the pack panel's buttons is showing.
+void AddPackKey(SceneObject& owner, const std::string& action,
+                std::vector<engine::Ref<SceneObject>> buttons) {
     DesktopPlayerKeyAdapter& adapter = owner.AddComponent<DesktopPlayerKeyAdapter>();
-    adapter.keyCode = key;
+    adapter.action = action;
     adapter.SetEnabled(false);
     adapter.OnInputPerformed.Subscribe([buttons] {
         for (const auto& ref : buttons) {
@@ -190,8 +192,8 @@ void BuildHandsPanels(SceneObject& screen, UIManager& manager, bool touch) {
     manager.HoldUIManager = &hold;
     manager.ProductsPackUIManager = &pack;
     if (!touch) {
-        AddPackKey(hands, engine::KeyCode::Q, {pack.buttonOpenThePack, pack.buttonCloseThePack});
-        AddPackKey(hands, engine::KeyCode::F, {pack.buttonPutProductToShelf});
+        AddPackKey(hands, InputBindings::OpenPack, {pack.buttonOpenThePack, pack.buttonCloseThePack});
+        AddPackKey(hands, InputBindings::PutOnShelf, {pack.buttonPutProductToShelf});
     }
 }
 

@@ -10,18 +10,25 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/WallClock.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/IconService.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/cashier/CashierWorldUIManager.h"
 #include "game/content/ScreensKit.h"
+#include "game/core/CustomerOrderData.h"
+#include "game/core/ExpandData.h"
 #include "game/core/FurnitureData.h"
 #include "game/core/ProductData.h"
+#include "game/core/RecordDatabase.h"
 #include "game/core/SaveDateTime.h"
 #include "game/laptop/Laptop.h"
 #include "game/laptop/LaptopCategoryButtons.h"
@@ -30,6 +37,7 @@
 #include "game/laptop/LaptopOrderUIManager.h"
 #include "game/laptop/LaptopShopPages.h"
 #include "game/laptop/LaptopUIManager.h"
+#include "game/laptop/LaptopUpgradePages.h"
 #include "game/ui/UiTheme.h"
 
 namespace game {
@@ -46,6 +54,10 @@ using Type = UiTheme::Type;
 constexpr const char* kOrderElementTemplate = "Laptop Order UI Element";
 constexpr const char* kProductRowTemplate = "Laptop Product Shop UI Element";
 constexpr const char* kFurnitureRowTemplate = "Laptop Furniture Shop UI Element";
+constexpr const char* kMenuRowTemplate = "Laptop Products Unlock UI Element";
+constexpr const char* kExpandRowTemplate = "Laptop Expand UI Element";
+constexpr Vec2 kUpgradeCardSize{440, 400};
+constexpr int kMenuProductLines = 4;  // the largest menu's products
 constexpr const char* kLaptopSpot = "Laptop Spot";
 constexpr Vec2 kCardSize{300, 380};
 const Color kWebBackground = Color::Hex(0xF6F4F1);
@@ -156,23 +168,52 @@ CountControls AddCountControls(SceneObject& panel, Row& row, const std::string& 
     Button& add = kit::MakeButton(panel, prefix + " Add To Cart Button", "ADD TO CART",
                                   kit::ButtonStyle::Primary, kit::CallOn(row, &Row::OnClickAddToCartButton));
     kit::Place(add.Owner(), {0.5f, 0}, {0, 16}, {260, 64});
+    if (Text* label = kit::ButtonLabel(add.Owner())) label->fontSize = Type::Body;
     out.count = &count;
     out.price = &price;
     out.add = &add;
     return out;
 }
 
-// The card's frame: a white rounded card with a soft shadow, the product picture on top.
-SceneObject& CardFrame(SceneObject& root, const std::string& name, const Color& tint,
-                       const std::string& initial, Image*& icon) {
+engine::ui::Sprite IconSprite(const std::string& key) {
+    engine::ui::Sprite sprite;
+    if (engine::IconService* icons = engine::IconService::Current()) {
+        sprite.name = "Icon " + key;
+        sprite.texture = icons->Icon(key);
+    }
+    return sprite;
+}
+
+std::string FurnitureIconKey(const FurnitureData& furniture) {
+    return "Furniture " + furniture.ID;
+}
+
+// The product's model as the renderer drew it; until then (and headless) the picture of its kind.
+engine::ui::Sprite ProductIcon(const ProductData& product) {
+    engine::ui::Sprite drawn = IconSprite(product.ID);
+    if (drawn.HasTexture()) return drawn;
+    switch (product.Type) {
+        case ProductTypes::Burgers:
+            return kit::BurgerSprite();
+        case ProductTypes::Fries:
+            return kit::FriesSprite();
+        case ProductTypes::Drinks:
+            break;
+    }
+    return kit::SolidSprite("Drink Icon", Color::Hex(0x3C9BEA), true);
+}
+
+// The card's frame: a white rounded card with a soft shadow, the picture on a tinted tile on top.
+SceneObject& CardFrame(SceneObject& root, const std::string& name, const Color& tint, Image*& icon) {
     kit::Place(root, {0, 1}, {0, 0}, kCardSize);
     SceneObject& card = kit::Card(root, name + " Card", kCardSize, Palette::Card);
-    Image& picture = kit::Box(card, name + " Icon", tint, UiTheme::Radius::Medium);
-    kit::Place(picture.Owner(), {0.5f, 1}, {0, -14}, {120, 96});
+    Image& tile = kit::Box(card, name + " Icon Tile", tint, UiTheme::Radius::Medium);
+    kit::Place(tile.Owner(), {0.5f, 1}, {0, -14}, {272, 96});
+    tile.raycastTarget = false;
+    Image& picture = kit::Box(tile.Owner(), name + " Icon", Color(1, 1, 1, 0), 0);
+    kit::Place(picture.Owner(), {0.5f, 0.5f}, {0, 0}, {92, 92});
+    picture.preserveAspect = true;
     picture.raycastTarget = false;
-    Text& letter = kit::Label(picture.Owner(), name + " Icon Letter", initial, Type::Heading, Palette::OnDark,
-                              TextAnchor::MiddleCenter, true);
-    letter.wrap = false;
     icon = &picture;
     return card;
 }
@@ -181,8 +222,9 @@ void BuildProductRow(SceneObject& root) {
     root.SetName("Product Row");
     LaptopProductShopUIElement& row = root.AddComponent<LaptopProductShopUIElement>();
     Image* icon = nullptr;
-    SceneObject& card = CardFrame(root, "Product", Palette::Brand, "P", icon);
+    SceneObject& card = CardFrame(root, "Product", Color::Hex(0xFFE7D6), icon);
     row.productIconImage = icon;
+    row.productIconOf = ProductIcon;
     row.productNameText = &CardLabel(card, "Product Name Text", "", Type::Body, {0, -116}, {280, 36},
                                      Palette::Ink, TextAnchor::MiddleCenter, true);
     row.productCountText = &CardLabel(card, "Product Count Text", "x0", Type::Caption, {-70, -150}, {120, 28},
@@ -209,8 +251,11 @@ void BuildFurnitureRow(SceneObject& root) {
     root.SetName("Furniture Row");
     LaptopFurnitureShopUIElement& row = root.AddComponent<LaptopFurnitureShopUIElement>();
     Image* icon = nullptr;
-    SceneObject& card = CardFrame(root, "Furniture", Palette::Level, "F", icon);
+    SceneObject& card = CardFrame(root, "Furniture", Color::Hex(0xE7E0FB), icon);
     row.furnitureIconImage = icon;
+    row.furnitureIconOf = [](const FurnitureData& furniture) {
+        return IconSprite(FurnitureIconKey(furniture));
+    };
     row.furnitureNameText = &CardLabel(card, "Furniture Name Text", "", Type::Body, {0, -116}, {280, 36},
                                        Palette::Ink, TextAnchor::MiddleCenter, true);
     row.furnitureDescriptionText =
@@ -230,25 +275,184 @@ void BuildFurnitureRow(SceneObject& root) {
     lock.SetActive(false);
 }
 
+// An upgrade card's dark footer: the price and the unlock button on it, or the unlocked mark, or what
+// must come first. The price reads white when affordable and red when not, so it needs the dark.
+void Footer(SceneObject& card, const std::string& prefix) {
+    Image& footer = kit::Box(card, prefix + " Footer", Palette::Ink, UiTheme::Radius::Medium);
+    kit::Place(footer.Owner(), {0.5f, 0}, {0, 12}, {412, 96});
+    footer.raycastTarget = false;
+}
+
+struct UnlockControls {
+    Text* price = nullptr;
+    Button* unlock = nullptr;
+    SceneObject* unlocked = nullptr;
+};
+
+template <class Row>
+UnlockControls AddUnlockControls(SceneObject& card, SceneObject& panel, Row& row, const std::string& prefix) {
+    UnlockControls out;
+    Text& price = kit::Label(panel, prefix + " Price Text", "$0.00", Type::Heading, Palette::OnDark,
+                             TextAnchor::MiddleLeft, true);
+    kit::Place(price.Owner(), {0, 0}, {30, 26}, {176, 68});
+    price.wrap = false;
+    price.bestFit = true;
+    price.minFontSize = 20;
+    Button& unlock = kit::MakeButton(panel, prefix + " Unlock Button", "UNLOCK", kit::ButtonStyle::Primary,
+                                     kit::CallOn(row, &Row::OnClickUnlockButton));
+    kit::Place(unlock.Owner(), {1, 0}, {-26, 24}, {170, 68});
+    if (Text* label = kit::ButtonLabel(unlock.Owner())) label->fontSize = Type::Body;
+    Text& mark = kit::Label(card, prefix + " Unlocked Info", "UNLOCKED", Type::Label, Palette::Success,
+                            TextAnchor::MiddleCenter, true);
+    kit::Place(mark.Owner(), {0.5f, 0}, {0, 26}, {380, 68});
+    mark.wrap = false;
+    mark.Owner().SetActive(false);
+    out.price = &price;
+    out.unlock = &unlock;
+    out.unlocked = &mark.Owner();
+    return out;
+}
+
+// The panel that stands in for the buying controls while a requirement is not met.
+SceneObject& RequirementsPanel(SceneObject& card) {
+    SceneObject& lock = kit::Node(card, "Requirements Panel");
+    lock.SetActive(false);
+    return lock;
+}
+
+Text& RequirementLabel(SceneObject& lock, const std::string& name, float y, float height) {
+    Text& label = kit::Label(lock, name, "", Type::Body, Palette::Accent, TextAnchor::MiddleCenter, true);
+    kit::Place(label.Owner(), {0.5f, 0}, {0, y}, {380, height});
+    label.wrap = false;
+    label.bestFit = true;
+    label.minFontSize = 16;
+    return label;
+}
+
+void BuildMenuRow(SceneObject& root) {
+    root.SetName("Menu Row");
+    kit::Place(root, {0, 1}, {0, 0}, kUpgradeCardSize);
+    LaptopProductsUnlockUIElement& row = root.AddComponent<LaptopProductsUnlockUIElement>();
+    row.productIconOf = ProductIcon;
+    row.menuTextureOf = [](const CustomerOrderData& menu) { return IconSprite(menu.ID); };
+    SceneObject& card = kit::Card(root, "Menu Card", kUpgradeCardSize, Palette::Card);
+    // The banner: a warm strip with the menu's tray on it.
+    Image& banner = kit::Box(card, "Menu Banner", Color::Hex(0xFFD9A8), UiTheme::Radius::Medium);
+    kit::Place(banner.Owner(), {0.5f, 1}, {0, -12}, {412, 110});
+    banner.raycastTarget = false;
+    Image& picture = kit::Box(banner.Owner(), "Menu Texture", Color(1, 1, 1, 0), 0);
+    kit::Place(picture.Owner(), {1, 0.5f}, {-12, 0}, {100, 100});
+    picture.preserveAspect = true;
+    picture.raycastTarget = false;
+    row.menuTextureImage = &picture;
+    Text& title = kit::Label(banner.Owner(), "Menu Title Text", "", Type::Heading, Palette::Ink,
+                             TextAnchor::MiddleLeft, true);
+    kit::Place(title.Owner(), {0, 0.5f}, {22, 0}, {270, 80});
+    title.wrap = false;
+    title.bestFit = true;
+    title.minFontSize = 20;
+    row.titleText = &title;
+    // The products, two to a line: icon, name and a tick that the unlock page never shows.
+    for (int i = 0; i < kMenuProductLines; ++i) {
+        SceneObject& line = kit::Node(card, "Menu Product Line " + std::to_string(i + 1));
+        kit::Place(line, {0, 1}, {26, -132.0f - 40.0f * static_cast<float>(i)}, {388, 38});
+        MenuOptionUIElement& option = line.AddComponent<MenuOptionUIElement>();
+        Image& icon = kit::Box(line, "Icon", Color::White(), 0);
+        kit::Place(icon.Owner(), {0, 0.5f}, {0, 0}, {48, 48});
+        icon.preserveAspect = true;
+        icon.raycastTarget = false;
+        option.iconImage = &icon;
+        Text& name = kit::Label(line, "Name", "", Type::Caption, Palette::Ink, TextAnchor::MiddleLeft);
+        kit::Place(name.Owner(), {0, 0.5f}, {56, 0}, {140, 48});
+        name.wrap = false;
+        name.bestFit = true;
+        name.minFontSize = 14;
+        option.nameText = &name;
+        Text& tick =
+            kit::Label(line, "Tick", "\u2714", Type::Caption, Palette::Success, TextAnchor::MiddleRight);
+        kit::Place(tick.Owner(), {1, 0.5f}, {0, 0}, {30, 48});
+        tick.Owner().SetActive(false);
+        option.markIconObject = &tick.Owner();
+        line.SetActive(false);
+        row.menuOptionUIElements.emplace_back(&option);
+    }
+    Footer(card, "Menu");
+    SceneObject& panel = kit::Node(card, "Default Panel");
+    row.defaultPanel = &panel;
+    UnlockControls controls = AddUnlockControls(card, panel, row, "Menu");
+    row.priceText = controls.price;
+    row.unlockButton = controls.unlock;
+    row.unlockedInfoObject = controls.unlocked;
+    SceneObject& lock = RequirementsPanel(card);
+    row.requirementsPanel = &lock;
+    row.requirementLevelText = &RequirementLabel(lock, "Requirement Level Text", 26, 68);
+}
+
+void BuildExpandRow(SceneObject& root) {
+    root.SetName("Expand Row");
+    kit::Place(root, {0, 1}, {0, 0}, kUpgradeCardSize);
+    LaptopExpandUIElement& row = root.AddComponent<LaptopExpandUIElement>();
+    SceneObject& card = kit::Card(root, "Expand Card", kUpgradeCardSize, Palette::Card);
+    Image& banner = kit::Box(card, "Expand Banner", Color::Hex(0xD9EEFB), UiTheme::Radius::Medium);
+    kit::Place(banner.Owner(), {0.5f, 1}, {0, -12}, {412, 110});
+    banner.raycastTarget = false;
+    Image& emblem = kit::Box(banner.Owner(), "Expand Emblem", Color::White(), 0);
+    emblem.sprite = kit::StarSprite();
+    emblem.preserveAspect = true;
+    emblem.raycastTarget = false;
+    kit::Place(emblem.Owner(), {1, 0.5f}, {-18, 0}, {76, 76});
+    Text& title = kit::Label(banner.Owner(), "Expand Title Text", "", Type::Heading, Palette::Ink,
+                             TextAnchor::MiddleLeft, true);
+    kit::Place(title.Owner(), {0, 0.5f}, {22, 0}, {280, 80});
+    title.wrap = false;
+    title.bestFit = true;
+    title.minFontSize = 20;
+    row.titleText = &title;
+    Text& description = kit::Label(card, "Expand Description Text", "", Type::Caption, Palette::InkSoft,
+                                   TextAnchor::UpperLeft);
+    kit::Place(description.Owner(), {0.5f, 1}, {0, -138}, {396, 130});
+    row.descriptionText = &description;
+    Footer(card, "Expand");
+    SceneObject& panel = kit::Node(card, "Default Panel");
+    row.defaultPanel = &panel;
+    UnlockControls controls = AddUnlockControls(card, panel, row, "Expand");
+    row.priceText = controls.price;
+    row.unlockButton = controls.unlock;
+    row.unlockButtonObject = &controls.unlock->Owner();
+    row.unlockedInfoObject = controls.unlocked;
+    SceneObject& lock = RequirementsPanel(card);
+    row.requirementsPanel = &lock;
+    row.requirementLevelText = &RequirementLabel(lock, "Requirement Level Text", 62, 40);
+    row.requirementExpandText = &RequirementLabel(lock, "Requirement Expand Text", 20, 40);
+}
+
 // A page: a scrolling grid of cards, three to a row.
 template <class Page>
-Page& BuildPage(SceneObject& panel, const std::string& name, const std::string& rowTemplate) {
+Page& BuildPage(SceneObject& panel, const std::string& name, const std::string& rowTemplate, float width,
+                Vec2 cellSize = kCardSize) {
+    // Right of the side column; straight under its panel, so a page shows exactly while its panel does.
     SceneObject& page = kit::Node(panel, name);
+    kit::Place(page, {0, 0.5f}, {250, 0}, {width, 730});
     Page& manager = page.AddComponent<Page>();
     SceneObject& viewport = kit::Node(page, name + " Viewport");
     auto& viewportRect = *viewport.Get<RectTransform>();
+    // Clear, but it takes the pointer: the wheel and a drag scroll the page between the cards too.
+    viewport.AddComponent<Image>().color = Color(1, 1, 1, 0);
     viewport.AddComponent<RectMask2D>();
     ScrollRect& scroll = page.AddComponent<ScrollRect>();
     SceneObject& content = engine::Engine::Current().CreateObject(name + " Content", &viewport);
     RectTransform& contentRect = content.AddComponent<RectTransform>();
     contentRect.SetAnchors({0, 1}, {1, 1});
     contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 2400});
+    contentRect.SetSizeDelta({0, 0});
     GridLayoutGroup& grid = content.AddComponent<GridLayoutGroup>();
-    grid.cellSize = kCardSize;
+    grid.cellSize = cellSize;
     grid.spacing = {26, 26};
+    grid.padding = {8, 8, 8, 24};
     grid.constraint = GridConstraint::FixedColumnCount;
     grid.constraintCount = 3;
+    // The content grows with its rows, so the last ones can be scrolled to.
+    content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
     scroll.content = &contentRect;
     scroll.viewport = &viewportRect;
     scroll.horizontal = false;
@@ -272,12 +476,27 @@ Json LaptopDump() {
     out["open"] = ui->IsShown();
     std::string panel;
     if (ui->shopPanel && ui->shopPanel->IsActiveSelf()) panel = "shop";
+    // The shop's pages keep their state while the upgrade panel is shown, so the page follows the panel.
     if (ui->upgradePanel && ui->upgradePanel->IsActiveSelf()) panel = "upgrade";
     out["panel"] = panel;
     std::string page;
     if (ui->ProductShop() && ui->ProductShop()->Owner().IsActiveSelf()) page = "products";
     if (ui->FurnitureShop() && ui->FurnitureShop()->Owner().IsActiveSelf()) page = "furniture";
+    if (panel == "upgrade") {
+        page.clear();
+        if (ui->ProductsUnlock() && ui->ProductsUnlock()->Owner().IsActiveSelf()) page = "menus";
+        if (ui->ExpandPage() && ui->ExpandPage()->Owner().IsActiveSelf()) page = "expansions";
+    }
     out["page"] = page;
+    // The pressed tabs, by their names.
+    Json top = nullptr;
+    for (const auto& button : ui->TopCategoryButtons())
+        if (button && button->IsPressed()) top = button->Owner().Name();
+    Json side = nullptr;
+    for (const auto& button : ui->SideCategoryButtons())
+        if (button && button->IsPressed()) side = button->Owner().Name();
+    out["topTab"] = std::move(top);
+    out["sideTab"] = std::move(side);
     Json products = Json::array();
     for (const ProductData* product : ui->ProductDatasOnCart()) products.push_back(product->ID);
     Json furniture = Json::array();
@@ -337,6 +556,17 @@ void RegisterLaptop(engine::Engine& engine) {
     });
     engine.GetTemplates().Register(kProductRowTemplate, BuildProductRow);
     engine.GetTemplates().Register(kFurnitureRowTemplate, BuildFurnitureRow);
+    engine.GetTemplates().Register(kMenuRowTemplate, BuildMenuRow);
+    engine.GetTemplates().Register(kExpandRowTemplate, BuildExpandRow);
+    // Only a renderer draws icons; the product and menu icons are asked for with the other models.
+    if (engine::IconService* icons = engine.Service<engine::IconService>();
+        icons && engine.Service<engine::Renderer>()) {
+        engine::IconFraming framing;
+        framing.size = 128;
+        for (const FurnitureData* furniture : RecordDatabase::Current().FurnitureDatas())
+            if (furniture && !furniture->Prefab.empty())
+                icons->RequestTemplateIcon(FurnitureIconKey(*furniture), furniture->Prefab, framing);
+    }
     if (engine::Automation* automation = engine.Service<engine::Automation>()) {
         automation->AddDumpSection("orders", OrdersDump);
         automation->AddDumpSection("laptop", LaptopDump);
@@ -423,7 +653,7 @@ void BuildLaptopScreen(SceneObject& screen) {
                                     kit::CallOn(ui, &LaptopUIManager::Hide));
     kit::Place(close.Owner(), {1, 0.5f}, {-12, 0}, {56, 48});
 
-    // The site's header: the shop's name and the top tab.
+    // The site's header: the shop's name and the two top tabs, one per panel.
     Image& header = kit::Box(window.Owner(), "Site Header", Palette::Brand, 0);
     header.Owner().AddComponent<RectMask2D>();  // released tab marks hide below its edge
     kit::Place(header.Owner(), {0.5f, 1}, {0, -64}, {1680, 96});
@@ -431,46 +661,83 @@ void BuildLaptopScreen(SceneObject& screen) {
                             TextAnchor::MiddleLeft, true);
     kit::Place(logo.Owner(), {0, 0.5f}, {36, 0}, {600, 80});
     logo.wrap = false;
-    Button& shopTab = Tab(header.Owner(), "Shop Tab", "SHOP", {0.5f, 0}, {0, 0}, {200, 70});
-    LaptopTopCategoryButton& shopTop = shopTab.Owner().AddComponent<LaptopTopCategoryButton>();
-    Image& shopUnderline = kit::Box(shopTab.Owner(), "Shop Tab Underline", Palette::Accent, -1);
-    kit::Place(shopUnderline.Owner(), {0.5f, 0}, {0, -40}, {160, 8});
-    shopTop.background = {shopUnderline.Owner().Get<RectTransform>(), {0, -40}, {0, 4}};
-    if (Text* label = kit::ButtonLabel(shopTab.Owner())) label->color = Palette::OnDark;
-    shopTab.OnClick.Subscribe(kit::CallOn(shopTop, &LaptopTopCategoryButton::OnClickButton));
-    shopTab.OnClick.Subscribe(kit::CallOn(ui, &LaptopUIManager::ShowShopPanel));
+    auto topTab = [&](const char* name, const char* label, float x) -> LaptopTopCategoryButton& {
+        Button& tab = Tab(header.Owner(), name, label, {0.5f, 0}, {x, 0}, {220, 70});
+        LaptopTopCategoryButton& top = tab.Owner().AddComponent<LaptopTopCategoryButton>();
+        Image& underline = kit::Box(tab.Owner(), std::string(name) + " Underline", Palette::Accent, -1);
+        kit::Place(underline.Owner(), {0.5f, 0}, {0, -40}, {170, 8});
+        top.background = {underline.Owner().Get<RectTransform>(), {0, -40}, {0, 4}};
+        if (Text* text = kit::ButtonLabel(tab.Owner())) text->color = Palette::OnDark;
+        tab.OnClick.Subscribe(kit::CallOn(top, &LaptopTopCategoryButton::OnClickButton));
+        return top;
+    };
+    LaptopTopCategoryButton& shopTop = topTab("Shop Tab", "SHOP", -120);
+    LaptopTopCategoryButton& upgradeTop = topTab("Upgrades Tab", "UPGRADES", 120);
+    shopTop.Button()->OnClick.Subscribe(kit::CallOn(ui, &LaptopUIManager::ShowShopPanel));
+    upgradeTop.Button()->OnClick.Subscribe(kit::CallOn(ui, &LaptopUIManager::ShowUpgradePanel));
 
-    // The shop panel: side tabs, the page and the cart drawer.
-    SceneObject& shop = kit::Node(window.Owner(), "Shop Panel");
-    kit::Place(shop, {0.5f, 0}, {0, 0}, {1680, 740});
-    ui.shopPanel = &shop;
-    Image& side = kit::Box(shop, "Category Column", Color::Hex(0xEFEAE3), 0);
-    kit::Place(side.Owner(), {0, 0.5f}, {0, 0}, {230, 740});
+    // The side column: every page, grouped by what it is for. A page's tab also shows its panel and
+    // presses that panel's top tab, so the tutorial can lead the player to a page with the side tabs
+    // alone; the second tab leads to the menus.
+    Image& side = kit::Box(window.Owner(), "Category Column", Color::Hex(0xEFEAE3), 0);
+    kit::Place(side.Owner(), {0, 0}, {0, 0}, {230, 740});
     side.Owner().AddComponent<RectMask2D>();  // released tab marks hide past its edge
     struct SideTab {
         const char* name;
         const char* label;
+        const char* group;  // a caption above the first tab of each group
+        LaptopTopCategoryButton* top;
+        void (LaptopUIManager::*panel)();
         void (LaptopUIManager::*show)();
     };
-    const SideTab tabs[] = {{"Products Tab", "Products", &LaptopUIManager::ShowProductShopUI},
-                            {"Furniture Tab", "Furniture", &LaptopUIManager::ShowFurnitureShopUI}};
-    float y = -30;
+    const SideTab tabs[] = {
+        {"Products Tab", "Products", "KITCHEN", &shopTop, &LaptopUIManager::ShowShopPanel,
+         &LaptopUIManager::ShowProductShopUI},
+        {"Menus Tab", "Menus", nullptr, &upgradeTop, &LaptopUIManager::ShowUpgradePanel,
+         &LaptopUIManager::ShowProductsUnlockUI},
+        {"Furniture Tab", "Furniture", "RESTAURANT", &shopTop, &LaptopUIManager::ShowShopPanel,
+         &LaptopUIManager::ShowFurnitureShopUI},
+        {"Expansions Tab", "Expansions", nullptr, &upgradeTop, &LaptopUIManager::ShowUpgradePanel,
+         &LaptopUIManager::ShowExpandUI},
+    };
+    std::vector<Button*> sideButtons;
+    float y = -20;
     for (const SideTab& t : tabs) {
+        if (t.group) {
+            Text& caption = kit::Label(side.Owner(), std::string(t.group) + " Caption", t.group,
+                                       Type::Caption - 4, Palette::InkSoft, TextAnchor::MiddleLeft, true);
+            kit::Place(caption.Owner(), {0, 1}, {26, y}, {190, 36});
+            y -= 40;
+        }
         Button& tab = Tab(side.Owner(), t.name, t.label, {0, 1}, {10, y}, {210, 70});
         LaptopSideCategoryButton& button = tab.Owner().AddComponent<LaptopSideCategoryButton>();
         Image& marker = kit::Box(tab.Owner(), std::string(t.name) + " Marker", Palette::Brand, -1);
         kit::Place(marker.Owner(), {0, 0.5f}, {-20, 0}, {8, 50});
         button.background = {marker.Owner().Get<RectTransform>(), {-20, 0}, {2, 0}};
+        if (Text* label = kit::ButtonLabel(tab.Owner())) label->fontSize = Type::Body;
         tab.OnClick.Subscribe(kit::CallOn(button, &LaptopSideCategoryButton::OnClickButton));
+        tab.OnClick.Subscribe(kit::CallOn(*t.top, &LaptopTopCategoryButton::OnClickButton));
+        tab.OnClick.Subscribe(kit::CallOn(ui, t.panel));
         tab.OnClick.Subscribe(kit::CallOn(ui, t.show));
         if (!ui.initialSideCategoryButton) ui.initialSideCategoryButton = &button;
-        y -= 84;
+        sideButtons.push_back(&tab);
+        y -= 80;
     }
+    // A top tab opens its panel on the panel's first page, as if that page's side tab were pressed.
+    auto openPage = [](Button* page) {
+        return [ref = engine::Ref<Button>(page)] {
+            if (Button* live = ref.Get()) live->OnClick.Raise();
+        };
+    };
+    shopTop.Button()->OnClick.Subscribe(openPage(sideButtons[0]));
+    upgradeTop.Button()->OnClick.Subscribe(openPage(sideButtons[1]));
 
-    SceneObject& pages = kit::Node(shop, "Pages");
-    kit::Place(pages, {0, 0.5f}, {256, 0}, {1000, 720});
-    BuildPage<LaptopProductShopUIManager>(pages, "Products Page", kProductRowTemplate);
-    BuildPage<LaptopFurnitureShopUIManager>(pages, "Furniture Page", kFurnitureRowTemplate);
+    // The shop panel: the page and the cart drawer.
+    SceneObject& shop = kit::Node(window.Owner(), "Shop Panel");
+    kit::Place(shop, {0.5f, 0}, {0, 0}, {1680, 740});
+    ui.shopPanel = &shop;
+    BuildPage<LaptopProductShopUIManager>(shop, "Products Page", kProductRowTemplate, 1010);
+    BuildPage<LaptopFurnitureShopUIManager>(shop, "Furniture Page", kFurnitureRowTemplate, 1010);
 
     Image& drawer = kit::Box(shop, "Cart Drawer", Palette::Card, UiTheme::Radius::Medium);
     kit::Place(drawer.Owner(), {1, 0.5f}, {-20, 0}, {380, 700});
@@ -503,6 +770,14 @@ void BuildLaptopScreen(SceneObject& screen) {
     ui.cartTotalPriceInnerText = &inner;
     ui.cartContentText = &content;
     ui.buyAllCartButton = &buy;
+
+    // The upgrade panel: menus and expansions, bought at once, so no cart; the cards are wider.
+    SceneObject& upgrade = kit::Node(window.Owner(), "Upgrade Panel");
+    kit::Place(upgrade, {0.5f, 0}, {0, 0}, {1680, 740});
+    ui.upgradePanel = &upgrade;
+    BuildPage<LaptopProductsUnlockUIManager>(upgrade, "Menus Page", kMenuRowTemplate, 1410, kUpgradeCardSize);
+    BuildPage<LaptopExpandUIManager>(upgrade, "Expansions Page", kExpandRowTemplate, 1410, kUpgradeCardSize);
+    upgrade.SetActive(false);
 
     group.SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "game/core/InputBindings.h"
 
 namespace game {
 namespace {
@@ -15,6 +16,19 @@ float ReadClamped(const std::string& key, float fallback, float lo, float hi) {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine) return fallback;
     return engine::ReadFloatPreference(engine::Prefs(*engine), key, fallback, lo, hi);
+}
+
+bool ReadFlag(const std::string& key, int fallback) {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine) return fallback == 1;
+    return engine::ReadFlagPreference(engine::Prefs(*engine), key, fallback == 1);
+}
+
+void WriteFlag(const std::string& key, bool value) {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine) return;
+    engine::Prefs(*engine).SetInt(key, value ? 1 : 0);
+    SettingsKeys::OnSettingChanged.Raise(key);
 }
 
 void WriteClamped(const std::string& key, float value, float fallback, float lo, float hi) {
@@ -31,15 +45,16 @@ void WriteClamped(const std::string& key, float value, float fallback, float lo,
 }  // namespace
 
 std::span<const std::string> SettingsKeys::MachinePreferenceKeys() {
-    static const std::string keys[] = {MouseSensitivityKey, FieldOfViewKey, FullscreenKey, VolumeKey,
-                                       MusicOnKey};
+    static const std::string keys[] = {MouseSensitivityKey, FieldOfViewKey, FullscreenKey,
+                                       VolumeKey,           MusicOnKey,     GamepadLookSensitivityKey,
+                                       GamepadInvertYKey,   UIScaleKey,     VSyncKey};
     return keys;
 }
 
 bool SettingsKeys::IsMachinePreference(const std::string& key) {
     for (const std::string& k : MachinePreferenceKeys())
         if (k == key) return true;
-    return false;
+    return InputBindings::IsBindingKey(key);
 }
 
 float SettingsKeys::MouseSensitivity() {
@@ -91,6 +106,40 @@ void SettingsKeys::SetMusicOn(bool value) {
     if (!engine) return;
     engine::Prefs(*engine).SetInt(MusicOnKey, value ? 1 : 0);
     OnSettingChanged.Raise(MusicOnKey);
+}
+
+float SettingsKeys::GamepadLookSensitivity() {
+    return ReadClamped(GamepadLookSensitivityKey, kDefaultGamepadLookSensitivity, kMinGamepadLookSensitivity,
+                       kMaxGamepadLookSensitivity);
+}
+
+bool SettingsKeys::GamepadInvertY() {
+    return ReadFlag(GamepadInvertYKey, kDefaultGamepadInvertY);
+}
+
+float SettingsKeys::UIScale() {
+    return ReadClamped(UIScaleKey, kDefaultUIScale, kMinUIScale, kMaxUIScale);
+}
+
+bool SettingsKeys::VSync() {
+    return ReadFlag(VSyncKey, kDefaultVSync);
+}
+
+void SettingsKeys::SetGamepadLookSensitivity(float value) {
+    WriteClamped(GamepadLookSensitivityKey, value, kDefaultGamepadLookSensitivity, kMinGamepadLookSensitivity,
+                 kMaxGamepadLookSensitivity);
+}
+
+void SettingsKeys::SetGamepadInvertY(bool value) {
+    WriteFlag(GamepadInvertYKey, value);
+}
+
+void SettingsKeys::SetUIScale(float value) {
+    WriteClamped(UIScaleKey, value, kDefaultUIScale, kMinUIScale, kMaxUIScale);
+}
+
+void SettingsKeys::SetVSync(bool value) {
+    WriteFlag(VSyncKey, value);
 }
 
 }  // namespace game

@@ -39,7 +39,28 @@ struct SettingsKeys {
     static inline const std::string MusicOnKey = "MusicOn";
     static constexpr int kDefaultMusicOn = 1;
 
-    // Every key above: the keys a progress wipe keeps.
+    // Right-stick look strength: degrees of turn per second at full deflection.
+    static inline const std::string GamepadLookSensitivityKey = "GamepadLookSensitivity";
+    static constexpr float kDefaultGamepadLookSensitivity = 160.0f;
+    static constexpr float kMinGamepadLookSensitivity = 40.0f;
+    static constexpr float kMaxGamepadLookSensitivity = 400.0f;
+
+    // Pushing the right stick up looks down (1) or up (0).
+    static inline const std::string GamepadInvertYKey = "GamepadInvertY";
+    static constexpr int kDefaultGamepadInvertY = 0;
+
+    // Size of every screen's widgets and text, 0.75..1.5 of the designed size.
+    static inline const std::string UIScaleKey = "UIScale";
+    static constexpr float kDefaultUIScale = 1.0f;
+    static constexpr float kMinUIScale = 0.75f;
+    static constexpr float kMaxUIScale = 1.5f;
+
+    // The frame waits for the screen's refresh (1) or not (0).
+    static inline const std::string VSyncKey = "VSync";
+    static constexpr int kDefaultVSync = 1;
+
+    // Every key above, and the saved key and button bindings (InputBindings::IsBindingKey): the keys a
+    // progress wipe keeps.
     static std::span<const std::string> MachinePreferenceKeys();
     static bool IsMachinePreference(const std::string& key);
 
@@ -49,12 +70,20 @@ struct SettingsKeys {
     static bool Fullscreen();
     static float Volume();
     static bool MusicOn();
+    static float GamepadLookSensitivity();
+    static bool GamepadInvertY();
+    static float UIScale();
+    static bool VSync();
     // Writes, clamped, then raises OnSettingChanged with the key.
     static void SetMouseSensitivity(float value);
     static void SetFieldOfView(float value);
     static void SetFullscreen(bool value);
     static void SetVolume(float value);
     static void SetMusicOn(bool value);
+    static void SetGamepadLookSensitivity(float value);
+    static void SetGamepadInvertY(bool value);
+    static void SetUIScale(float value);
+    static void SetVSync(bool value);
 
     // Raised after one of the settings above was written; listeners (the camera, the audio) re-read it.
     static inline engine::Event<const std::string&> OnSettingChanged;

@@ -13,23 +13,14 @@
 #include "game/core/FurnitureData.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
 #include "game/core/ProductData.h"
+#include "game/laptop/LaptopPageRows.h"
 #include "game/laptop/LaptopUIManager.h"
 #include "game/products/ProductsPack.h"
 
 namespace game {
 namespace {
 
-std::string Dollars(float value) {
-    return "$" + FloatExtensions::LargeFloatToString(value);
-}
-
-void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
-    if (engine::ui::Text* t = label.Get()) t->text = text;
-}
-
-void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
+using namespace laptoprows;
 
 int ProductsPerPack(const ProductData& product) {
     engine::Engine* engine = engine::Engine::TryCurrent();
@@ -37,37 +28,6 @@ int ProductsPerPack(const ProductData& product) {
         engine && !product.PackPrefab.empty() ? engine->InspectTemplate(product.PackPrefab) : nullptr;
     ProductsPack* productsPack = pack ? pack->Get<ProductsPack>() : nullptr;
     return productsPack ? productsPack->ProductCount() : 0;
-}
-
-// Rows sit in the order they are shown; moving one to the end of its parent re-sorts the page.
-void MoveToEnd(engine::SceneObject& row) {
-    if (engine::SceneObject* parent = row.Parent())
-        row.SetSiblingIndex(static_cast<int>(parent->ChildCount()) - 1);
-}
-
-// A row and its buttons take the record's ID ("Cola Row", "Cola Add To Cart Button"), so the automation
-// driver and the tutorial can name each one.
-void NameAfter(engine::SceneObject& row, const std::string& id) {
-    const std::string kind = row.Name().substr(0, row.Name().find(' '));
-    row.SetName(id + " Row");
-    row.ForEachInHierarchy([&](engine::SceneObject& o) {
-        const std::string& name = o.Name();
-        if (name.rfind(kind + " ", 0) == 0 && name.find("Button") != std::string::npos)
-            o.SetName(id + name.substr(kind.size()));
-    });
-}
-
-template <class Element>
-Element* BuildRow(const std::string& prefab, engine::SceneObject& parent, const std::string& owner) {
-    engine::SceneObject* object = engine::Instantiate(prefab, &parent);
-    Element* element = object ? object->Get<Element>() : nullptr;
-    if (!element) {
-        engine::Log::Error("The row template \"" + prefab + "\" makes no shop row", owner);
-        if (object) engine::DestroyNow(object);
-        return nullptr;
-    }
-    object->SetActive(true);
-    return element;
 }
 
 }  // namespace
@@ -79,13 +39,19 @@ bool LaptopProductShopUIElement::IsLocked() const {
 void LaptopProductShopUIElement::Initialize(LaptopProductShopUIManager& manager, ProductData& productData) {
     _uiManager = &manager;
     _productData = &productData;
+    if (engine::ui::Image* icon = productIconImage.Get(); icon && productIconOf) {
+        const engine::ui::Sprite sprite = productIconOf(productData);
+        if (sprite.HasTexture()) {
+            icon->sprite = sprite;
+            icon->color = engine::Color(1, 1, 1, 1);
+        }
+    }
     SetText(productNameText, productData.DisplayName);
     SetText(productCountText, "x" + std::to_string(ProductsPerPack(productData)));
     SetText(productUnitPriceText, Dollars(productData.SellPrice()));
     RefreshPriceAndCountTexts();
     const bool locked = IsLocked();
-    Show(engine::Ref<engine::SceneObject>(requirementLevelText ? &requirementLevelText->Owner() : nullptr),
-         locked);
+    Show(ObjectOf(requirementLevelText), locked);
     if (locked)
         SetText(requirementLevelText,
                 "Unlock " + productData.AnyRequirementOrderDatas.front()->UnlockDisplayName);
@@ -124,16 +90,21 @@ void LaptopFurnitureShopUIElement::Initialize(LaptopFurnitureShopUIManager& mana
                                               FurnitureData& furnitureData) {
     _uiManager = &manager;
     _furnitureData = &furnitureData;
+    if (engine::ui::Image* icon = furnitureIconImage.Get(); icon && furnitureIconOf) {
+        const engine::ui::Sprite sprite = furnitureIconOf(furnitureData);
+        if (sprite.HasTexture()) {
+            icon->sprite = sprite;
+            icon->color = engine::Color(1, 1, 1, 1);
+        }
+    }
     SetText(furnitureNameText, furnitureData.DisplayName);
     SetText(furnitureDescriptionText, furnitureData.DisplayDescription);
     const bool levelLocked = furnitureData.IsLevelLocked(DataManager::CurrentLevelIndex());
     SetText(requirementLevelText, "Reach Level " + std::to_string(furnitureData.DisplayedRequirementLevel()));
-    Show(engine::Ref<engine::SceneObject>(requirementLevelText ? &requirementLevelText->Owner() : nullptr),
-         levelLocked);
+    Show(ObjectOf(requirementLevelText), levelLocked);
     const bool expandLocked = furnitureData.IsRequirementLocked();
     if (expandLocked) SetText(requirementExpandText, furnitureData.RequirementLockLabel());
-    Show(engine::Ref<engine::SceneObject>(requirementExpandText ? &requirementExpandText->Owner() : nullptr),
-         expandLocked);
+    Show(ObjectOf(requirementExpandText), expandLocked);
     Show(requirementsPanel, levelLocked || expandLocked);
     Show(defaultPanel, !(levelLocked || expandLocked));
     RefreshPriceAndCountTexts();

@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine::ui {
 class Button;
@@ -35,6 +37,8 @@ public:
     engine::Ref<engine::SceneObject> requirementsPanel;
     engine::Ref<engine::ui::Text> requirementLevelText;
     engine::Ref<engine::SceneObject> defaultPanel;
+    // The product's picture (scene configuration); none leaves the icon as the template made it.
+    std::function<engine::ui::Sprite(const ProductData&)> productIconOf;
 
     engine::ui::Button* AddToCartButton() const { return addToCartButton.Get(); }
     ProductData* GetProductData() const { return _productData; }
@@ -66,6 +70,8 @@ public:
     engine::Ref<engine::ui::Text> requirementLevelText;
     engine::Ref<engine::ui::Text> requirementExpandText;
     engine::Ref<engine::SceneObject> defaultPanel;
+    // The furniture's picture (scene configuration); none leaves the icon as the template made it.
+    std::function<engine::ui::Sprite(const FurnitureData&)> furnitureIconOf;
 
     FurnitureData* GetFurnitureData() const { return _furnitureData; }
     int Count() const { return _count; }

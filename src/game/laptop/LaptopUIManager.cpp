@@ -12,12 +12,33 @@
 #include "game/core/DataManager.h"
 #include "game/core/FloatExtensions.h"
 #include "game/core/FurnitureData.h"
+#include "game/core/GameManager.h"
 #include "game/core/ProductData.h"
 #include "game/laptop/Laptop.h"
 #include "game/laptop/LaptopCategoryButtons.h"
 #include "game/laptop/LaptopShopPages.h"
+#include "game/laptop/LaptopUpgradePages.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
+namespace {
+
+// The strip of customers' message bubbles on the main screen would show through the shop.
+void ShowMessageBubbleStrip(bool shown) {
+    if (UIManager* ui = UIManager::ExistingInstance())
+        if (engine::SceneObject* strip = ui->MessageBubbleInfoLabelsScrollViewObject.Get())
+            strip->SetActive(shown);
+}
+
+void PlayCheckoutAudio() {
+    AudioManager* audio = nullptr;
+    if (GameManager* manager = GameManager::ExistingInstance()) audio = manager->audioManager.Get();
+    if (!audio) audio = engine::FindFirst<AudioManager>();
+    if (audio) audio->PlayCheckoutAudio();
+}
+
+}  // namespace
 
 bool LaptopUIManager::IsOpen() const {
     const engine::ui::RectTransform* group = groupRectTransform.Get();
@@ -27,6 +48,8 @@ bool LaptopUIManager::IsOpen() const {
 void LaptopUIManager::OnCreate() {
     _productShopUIManager = Owner().FindInChildren<LaptopProductShopUIManager>(true);
     _furnitureShopUIManager = Owner().FindInChildren<LaptopFurnitureShopUIManager>(true);
+    _productsUnlockUIManager = Owner().FindInChildren<LaptopProductsUnlockUIManager>(true);
+    _laptopExpandUIManager = Owner().FindInChildren<LaptopExpandUIManager>(true);
     for (LaptopTopCategoryButton* button : Owner().FindAllInChildren<LaptopTopCategoryButton>(true)) {
         button->Initialize(*this);
         _topCategoryButtons.emplace_back(button);
@@ -62,6 +85,7 @@ void LaptopUIManager::Show(Laptop& laptop) {
     if (LaptopSideCategoryButton* first = initialSideCategoryButton.Get())
         if (engine::ui::Button* button = first->Button()) button->OnClick.Raise();
     ResetCart();
+    ShowMessageBubbleStrip(false);
     for (const auto& ref : _sideCategoryButtons)
         if (LaptopSideCategoryButton* button = ref.Get()) button->Owner().SetActive(true);
     if (!_isSubToCurrencyChange) {
@@ -76,6 +100,7 @@ void LaptopUIManager::Show(Laptop& laptop) {
 
 void LaptopUIManager::Hide() {
     _shown = false;
+    ShowMessageBubbleStrip(true);
     engine::ui::RectTransform* group = groupRectTransform.Get();
     auto release = [laptop = _laptop] {
         if (Laptop* live = laptop.Get()) live->CancelInteraction();
@@ -104,6 +129,16 @@ void LaptopUIManager::ShowProductShopUI() {
 void LaptopUIManager::ShowFurnitureShopUI() {
     if (LaptopFurnitureShopUIManager* page = _furnitureShopUIManager.Get()) page->Initialize(*this);
     if (LaptopProductShopUIManager* page = _productShopUIManager.Get()) page->Hide();
+}
+
+void LaptopUIManager::ShowProductsUnlockUI() {
+    if (LaptopProductsUnlockUIManager* page = _productsUnlockUIManager.Get()) page->Initialize(*this);
+    if (LaptopExpandUIManager* page = _laptopExpandUIManager.Get()) page->Hide();
+}
+
+void LaptopUIManager::ShowExpandUI() {
+    if (LaptopExpandUIManager* page = _laptopExpandUIManager.Get()) page->Initialize(*this);
+    if (LaptopProductsUnlockUIManager* page = _productsUnlockUIManager.Get()) page->Hide();
 }
 
 void LaptopUIManager::ShowShopPanel() {
@@ -202,6 +237,7 @@ void LaptopUIManager::BuyAllCart() {
         DataManager::SetCurrency(money - total);
         laptop->NewPacksOrdered(_productDatasOnCart, _furnitureDatasOnCart);
     }
+    PlayCheckoutAudio();
     ResetCart();
 }
 

@@ -18,6 +18,8 @@ namespace game {
 class Laptop;
 class LaptopProductShopUIManager;
 class LaptopFurnitureShopUIManager;
+class LaptopProductsUnlockUIManager;
+class LaptopExpandUIManager;
 class LaptopTopCategoryButton;
 class LaptopSideCategoryButton;
 class ProductData;
@@ -46,6 +48,8 @@ public:
     engine::ui::Button* BuyAllCartButton() const { return buyAllCartButton.Get(); }
     LaptopProductShopUIManager* ProductShop() const { return _productShopUIManager.Get(); }
     LaptopFurnitureShopUIManager* FurnitureShop() const { return _furnitureShopUIManager.Get(); }
+    LaptopProductsUnlockUIManager* ProductsUnlock() const { return _productsUnlockUIManager.Get(); }
+    LaptopExpandUIManager* ExpandPage() const { return _laptopExpandUIManager.Get(); }
     const std::vector<engine::Ref<LaptopTopCategoryButton>>& TopCategoryButtons() const {
         return _topCategoryButtons;
     }
@@ -60,6 +64,8 @@ public:
     void Hide();
     void ShowProductShopUI();
     void ShowFurnitureShopUI();
+    void ShowProductsUnlockUI();
+    void ShowExpandUI();
     void ShowShopPanel();
     void ShowUpgradePanel();
     void ReleaseAllTopCategoryButtons();
@@ -80,6 +86,8 @@ private:
     engine::Ref<Laptop> _laptop;
     engine::Ref<LaptopProductShopUIManager> _productShopUIManager;
     engine::Ref<LaptopFurnitureShopUIManager> _furnitureShopUIManager;
+    engine::Ref<LaptopProductsUnlockUIManager> _productsUnlockUIManager;
+    engine::Ref<LaptopExpandUIManager> _laptopExpandUIManager;
     std::vector<engine::Ref<LaptopTopCategoryButton>> _topCategoryButtons;
     std::vector<engine::Ref<LaptopSideCategoryButton>> _sideCategoryButtons;
     std::vector<ProductData*> _productDatasOnCart;

@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/services/DebugConsole.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/InputBindings.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -52,6 +54,8 @@ bool DesktopCursorRule::Apply() {
     const engine::CursorLockMode wanted =
         locked ? engine::CursorLockMode::Locked : engine::CursorLockMode::None;
     if (engine::Input::CursorLockState() != wanted) engine::Input::SetCursorLockState(wanted);
+    // A controller walks the player while the view is the player's, and drives the screens otherwise.
+    if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) ui->SetGamepadNavigation(!locked);
     return locked;
 }
 
@@ -62,11 +66,13 @@ void DesktopCursorRule::OnEnable() {
 
 void DesktopCursorRule::OnDisable() {
     if (_current.Get() == this) _current = nullptr;
+    if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) ui->SetGamepadNavigation(false);
 }
 
 void DesktopCursorRule::Update() {
-    // Left Alt is the player's own switch; while a screen holds the pointer it has nothing to switch.
-    if (engine::Input::GetKeyDown(engine::KeyCode::LeftAlt) && !SomethingElseNeedsThePointer())
+    // The cursor-lock key is the player's own switch; while a screen holds the pointer it has nothing to
+    // switch.
+    if (InputBindings::Pressed(InputBindings::CursorLock) && !SomethingElseNeedsThePointer())
         _freedByPlayer = !_freedByPlayer;
     Apply();
 }

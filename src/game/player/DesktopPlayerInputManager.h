@@ -7,8 +7,10 @@ namespace game {
 
 class Player;
 
-// Keyboard and mouse: the engine's axes become the player's four input values; E and G start and
-// finish interacting and drop what is held.
+// Keyboard, mouse and game controller: the move actions (smoothed as the engine's key axes are) plus the
+// left stick, and the mouse plus the right stick, become the player's four input values; the interact
+// action starts and finishes interacting, the drop action drops what is held. Keys and buttons come from
+// the action map (InputBindings).
 class DesktopPlayerInputManager : public engine::Component {
 public:
     engine::Ref<Player> player;
@@ -24,6 +26,12 @@ public:
     engine::Event<> OnDropPerformed;
 
     void Update() override;
+    // One frame of input, for a frame of dt seconds.
+    void Step(float dt);
+
+private:
+    float _keyVertical = 0;
+    float _keyHorizontal = 0;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/InputBindings.h"
 #include "game/player/DesktopCursorRule.h"
 #include "game/player/Player.h"
 
@@ -41,7 +42,7 @@ void PlayerMovementController::Step(float dt) {
         const float v = owner->VerticalInput();
         const engine::Vec3 move = (h * body.Right() + v * body.Forward()) * movementSpeed * dt;
         controller->Move(move);
-        if (engine::Input::GetKeyDown(engine::KeyCode::Space) && _isGrounded && _landedSinceJump) {
+        if (InputBindings::Pressed(InputBindings::Jump) && _isGrounded && _landedSinceJump) {
             _velocity.y = std::sqrt(jumpHeight * -2.0f * gravityValue);
             _landedSinceJump = false;
         }

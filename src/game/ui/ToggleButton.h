@@ -32,6 +32,7 @@ public:
 
     bool HandlesPointer(engine::ui::PointerEventKind kind) const override;
     void OnPointerEvent(engine::ui::PointerEventKind kind, engine::ui::PointerEventData& data) override;
+    bool TakesGamepadFocus() const override { return true; }
     void OnDestroy() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/InputBindings.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISettings.h"
 
@@ -37,8 +38,13 @@ void UIPauseMenu::OnClickQuit() {
 }
 
 void UIPauseMenu::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current(); ui && ui->IsTypingInUI()) return;
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    // On a controller driving the menus, the east button steps back as Escape does (it opens nothing).
+    const bool back =
+        ui && ui->GamepadNavigation() && engine::Input::GetButtonDown(engine::GamepadButton::East);
+    const bool pause = InputBindings::Pressed(InputBindings::Pause);
+    if (!pause && !back) return;
+    if (ui && ui->IsTypingInUI()) return;
     UIManager* manager = UIManager::ExistingInstance();
     UISettings* settings = manager ? manager->settings.Get() : nullptr;
     if (settings && settings->Owner().IsActiveSelf()) {
@@ -49,6 +55,7 @@ void UIPauseMenu::Update() {
         Close();
         return;
     }
+    if (!pause) return;
     GameManager* game = GameManager::ExistingInstance();
     if (game && game->GameState() == GameState::Gameplay) Open();
 }
