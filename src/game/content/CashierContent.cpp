@@ -287,8 +287,8 @@ void BuildScreen(SceneObject& canvas) {
     SmallLabel(notice.Owner(), "No More Customer Text", "NO CUSTOMER IS WAITING", Type::Label,
                Palette::OnDark, {0.5f, 1}, {0, -10}, {740, 90});
     // The notice takes the exit button's place: without it the player could not leave an empty desk.
-    ActionButton(notice.Owner(), "No Customer Leave Button", "LEAVE THE DESK", kit::ButtonStyle::Secondary, ui,
-                 &CashierUIManager::OnClickLeaveButton, {0.5f, 0}, {0, 14}, {360, 86});
+    ActionButton(notice.Owner(), "No Customer Leave Button", "LEAVE THE DESK", kit::ButtonStyle::Secondary,
+                 ui, &CashierUIManager::OnClickLeaveButton, {0.5f, 0}, {0, 14}, {360, 86});
     notice.Owner().SetActive(false);
     ui.noMoreCustomerInfoObject = &notice.Owner();
 

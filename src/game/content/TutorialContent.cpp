@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/ActionMap.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -28,11 +29,13 @@
 #include "game/core/CustomerOrderData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
+#include "game/core/InputBindings.h"
 #include "game/core/ProductData.h"
 #include "game/laptop/Laptop.h"
 #include "game/laptop/LaptopOrderManager.h"
 #include "game/laptop/LaptopShopPages.h"
 #include "game/laptop/LaptopUIManager.h"
+#include "game/laptop/LaptopUpgradePages.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerObjectHoldManager.h"
@@ -130,16 +133,20 @@ Sprite HandSprite() {
         auto finger = [](Vec2 q) { return art::RoundedBox(q, {0.5f, 0.74f}, {0.075f, 0.22f}, 0.075f); };
         auto palm = [](Vec2 q) { return art::RoundedBox(q, {0.52f, 0.34f}, {0.2f, 0.2f}, 0.08f); };
         auto thumb = [](Vec2 q) {
-            return art::Rotated(q, {0.3f, 0.42f}, 35.0f,
-                                [](Vec2 r) { return art::RoundedBox(r, {0.3f, 0.42f}, {0.06f, 0.13f}, 0.06f); });
+            return art::Rotated(q, {0.3f, 0.42f}, 35.0f, [](Vec2 r) {
+                return art::RoundedBox(r, {0.3f, 0.42f}, {0.06f, 0.13f}, 0.06f);
+            });
         };
         auto whole = [&](Vec2 q) { return std::min(finger(q), std::min(palm(q), thumb(q))); };
         p.Layer([&](Vec2 q) { return whole(q - Vec2(0.015f, -0.02f)) - 0.03f; }, Color(0, 0, 0, 0.3f));
         p.Outlined(whole, fill, outline, 0.035f);
         // The knuckle lines, so it reads as a hand rather than a blob.
         for (float x : {0.44f, 0.56f})
-            p.Layer([x](Vec2 q) { return art::RoundedBox(q, {x, 0.44f}, {0.008f, 0.07f}, 0.008f); },
-                    Color::Hex(0xCBC3B8));
+            p.Layer(
+                [x](Vec2 q) {
+                    return art::RoundedBox(q, {x, 0.44f}, {0.008f, 0.07f}, 0.008f);
+                },
+                Color::Hex(0xCBC3B8));
     });
 }
 
@@ -167,8 +174,9 @@ SceneObject* FindIn(SceneObject& root, const std::string& name) {
 Vec3 PositionOf(SceneObject& levelRoot, const std::string& marker, Vec3 fallback) {
     SceneObject* found = FindIn(levelRoot, marker);
     if (!found) {
-        engine::Log::Warning("Tutorial: no marker \"" + marker + "\" in the level; its arrow stands at the origin",
-                             levelRoot.Name());
+        engine::Log::Warning(
+            "Tutorial: no marker \"" + marker + "\" in the level; its arrow stands at the origin",
+            levelRoot.Name());
         return fallback;
     }
     return found->GetTransform().Position();
@@ -241,13 +249,21 @@ Json QuestDump() {
 // The steps' texts name the desktop key and the touch button of every action.
 struct Keys {
     bool touch = false;
-    std::string Use() const { return touch ? "tap USE" : "press E"; }
-    std::string Drop() const { return touch ? "tap DROP" : "press G"; }
-    std::string Open() const { return touch ? "tap OPEN" : "press Q"; }
-    std::string Put() const { return touch ? "tap PUT ON SHELF" : "press F"; }
+    // The main key alone: the texts stay short, the arrow keys need no naming.
+    static std::string Key(const std::string& action) {
+        const engine::ActionMap* map = InputBindings::Map();
+        const engine::InputAction* bound = map ? map->Find(action) : nullptr;
+        return bound ? InputBindings::KeyDisplayName(bound->key) : InputBindings::KeyLabel(action);
+    }
+    std::string Use() const { return touch ? "tap USE" : "press " + Key(InputBindings::Interact); }
+    std::string Drop() const { return touch ? "tap DROP" : "press " + Key(InputBindings::Drop); }
+    std::string Open() const { return touch ? "tap OPEN" : "press " + Key(InputBindings::OpenPack); }
+    std::string Put() const { return touch ? "tap PUT ON SHELF" : "press " + Key(InputBindings::PutOnShelf); }
     std::string Move() const {
-        return touch ? "Move with the joystick and drag the screen to look around"
-                     : "Walk with W A S D and look around with the mouse";
+        if (touch) return "Move with the joystick and drag the screen to look around";
+        return "Walk with " + Key(InputBindings::MoveForward) + " " + Key(InputBindings::MoveLeft) + " " +
+               Key(InputBindings::MoveBack) + " " + Key(InputBindings::MoveRight) +
+               " and look around with the mouse";
     }
 };
 
@@ -299,13 +315,14 @@ void BuildTutorialScreens(engine::Scene& scene) {
     Text& title = kit::Label(finish, "Tutorial Complete Title", "You're ready!", Type::Title, Palette::Brand,
                              TextAnchor::MiddleCenter, true);
     kit::Place(title.Owner(), {0.5f, 1}, {0, -40}, {820, 90});
-    Text& body = kit::Label(finish, "Tutorial Complete Text",
-                            "Customers will now come all day long. Keep the shelves full, serve them quickly and "
-                            "grow your restaurant.",
-                            Type::Body, Palette::Ink, TextAnchor::MiddleCenter);
+    Text& body =
+        kit::Label(finish, "Tutorial Complete Text",
+                   "Customers will now come all day long. Keep the shelves full, serve them quickly and "
+                   "grow your restaurant.",
+                   Type::Body, Palette::Ink, TextAnchor::MiddleCenter);
     kit::Place(body.Owner(), {0.5f, 0.5f}, {0, 10}, {800, 120});
-    Button& button = kit::MakeButton(finish, kCompleteButtonName, "OPEN THE RESTAURANT", kit::ButtonStyle::Accent,
-                                     [] {});
+    Button& button =
+        kit::MakeButton(finish, kCompleteButtonName, "OPEN THE RESTAURANT", kit::ButtonStyle::Accent, [] {});
     kit::Place(button.Owner(), {0.5f, 0}, {0, 40}, {560, UiTheme::ButtonHeight});
     // The step shows and hides the button; the panel follows it.
     button.OnClick.Subscribe([ref = engine::Ref<SceneObject>(&panel)] {
@@ -362,7 +379,8 @@ void BuildTutorialScreens(engine::Scene& scene) {
         engine::Log::Warning("No gameplay screen for the quest label");
         return;
     }
-    Image& questCard = kit::Box(*screen, kQuestLabelName, Color::Hex(0x231E2B, 0.78f), UiTheme::Radius::Medium);
+    Image& questCard =
+        kit::Box(*screen, kQuestLabelName, Color::Hex(0x231E2B, 0.78f), UiTheme::Radius::Medium);
     kit::Place(questCard.Owner(), {0, 1}, {24, -(20 + UiTheme::HeaderHeight + 24)}, {520, 120});
     questCard.raycastTarget = false;
     Text& questTitle = kit::Label(questCard.Owner(), "Quest Title", "QUEST", Type::Caption, Palette::Accent,
@@ -419,17 +437,18 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
     const Vec3 walk = PositionOf(levelRoot, "Customer Wander Center", {-1, 0, -3.5}) + Vec3(1.0f, 0.0f, 2.5f);
     SceneObject& walkPoint = Named(points, "Tutorial Arrow Over The Walk Target", walk + Vec3(0, 1.0f, 0));
     SceneObject& walkTarget = Named(points, "Tutorial Walk Target", walk);
-    SceneObject& laptopPoint = Named(points, "Tutorial Arrow Over The Laptop", PositionOf(levelRoot, "Laptop Spot", {}) + Vec3(0, 0.75f, 0));
-    SceneObject& deliveryPoint =
-        Named(points, "Tutorial Arrow Over The Delivery", PositionOf(levelRoot, "Delivery Point", {}) + Vec3(0, 1.4f, 0));
-    SceneObject& shelvesPoint =
-        Named(points, "Tutorial Arrow Over The Shelves", PositionOf(levelRoot, "Shelf Place 2", {}) + Vec3(0.9f, 2.6f, 0.9f));
-    SceneObject& deskPoint =
-        Named(points, "Tutorial Arrow Over The Desk", PositionOf(levelRoot, "Cashier Point", {}) + Vec3(0, 1.8f, 0.6f));
-    SceneObject& tablePoint =
-        Named(points, "Tutorial Arrow Over The First Table", PositionOf(levelRoot, "Table Place 1", {}) + Vec3(0, 1.7f, 0));
-    SceneObject& trashPoint =
-        Named(points, "Tutorial Arrow Over The Trash Area", PositionOf(levelRoot, "Trash Area Point", {}) + Vec3(0, 1.6f, 0));
+    SceneObject& laptopPoint = Named(points, "Tutorial Arrow Over The Laptop",
+                                     PositionOf(levelRoot, "Laptop Spot", {}) + Vec3(0, 0.75f, 0));
+    SceneObject& deliveryPoint = Named(points, "Tutorial Arrow Over The Delivery",
+                                       PositionOf(levelRoot, "Delivery Point", {}) + Vec3(0, 1.4f, 0));
+    SceneObject& shelvesPoint = Named(points, "Tutorial Arrow Over The Shelves",
+                                      PositionOf(levelRoot, "Shelf Place 2", {}) + Vec3(0.9f, 2.6f, 0.9f));
+    SceneObject& deskPoint = Named(points, "Tutorial Arrow Over The Desk",
+                                   PositionOf(levelRoot, "Cashier Point", {}) + Vec3(0, 1.8f, 0.6f));
+    SceneObject& tablePoint = Named(points, "Tutorial Arrow Over The First Table",
+                                    PositionOf(levelRoot, "Table Place 1", {}) + Vec3(0, 1.7f, 0));
+    SceneObject& trashPoint = Named(points, "Tutorial Arrow Over The Trash Area",
+                                    PositionOf(levelRoot, "Trash Area Point", {}) + Vec3(0, 1.6f, 0));
 
     // The first customers: placed now, kept off until the cashier step lets them in. They stand with
     // the crowd's manager so that it gathers them like any other.
@@ -447,7 +466,8 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
                                     engine::math::Euler(0, 90, 0));
             Customer* customer = object ? object->Get<Customer>() : nullptr;
             if (!customer) {
-                engine::Log::Warning("Tutorial: customer template \"" + name + "\" made no customer", root.Name());
+                engine::Log::Warning("Tutorial: customer template \"" + name + "\" made no customer",
+                                     root.Name());
                 if (object) engine::DestroyNow(object);
                 continue;
             }
@@ -462,9 +482,8 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
     // The sequence.
     SceneObject& steps = engine::CreateObject("Tutorial Steps", &root);
     {
-        auto& s = AddStep<TSMoveToTargetPoint>(steps, "Walk",
-                                               "Welcome to Fry Day! " + keys.Move() + ". Walk to the yellow arrow.",
-                                               &walkPoint);
+        auto& s = AddStep<TSMoveToTargetPoint>(
+            steps, "Walk", "Welcome to Fry Day! " + keys.Move() + ". Walk to the yellow arrow.", &walkPoint);
         s.playerTransform = player ? &player->Owner() : nullptr;
         s.targetPoint = &walkTarget;
         s.distance = 1.5f;
@@ -478,11 +497,11 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
         s.interactableObject = laptop;
     }
     {
-        auto& s = AddStep<TSOrderNecessaryProducts>(
-            steps, "Order The Products",
-            "The Starter Meal is a burger and fries. Add a Classic Burger pack and a Crispy Fries pack to the "
-            "cart, then press BUY.",
-            nullptr);
+        auto& s = AddStep<TSOrderNecessaryProducts>(steps, "Order The Products",
+                                                    "The Starter Meal is a burger and fries. Add a Classic "
+                                                    "Burger pack and a Crispy Fries pack to the "
+                                                    "cart, then press BUY.",
+                                                    nullptr);
         s.laptopOrderManager = orders;
         s.laptopUIManager = shop;
         s.productShopUIManager = products;
@@ -491,10 +510,11 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
                 if (product) s.necessaryProducts.push_back(product->ID);
     }
     {
-        auto& s = AddStep<TSWaitForDelivery>(steps, "Wait For The Delivery",
-                                             "Ordered! Close the laptop with the X. The countdown under your money "
-                                             "shows when the boxes arrive.",
-                                             nullptr);
+        auto& s =
+            AddStep<TSWaitForDelivery>(steps, "Wait For The Delivery",
+                                       "Ordered! Close the laptop with the X. The countdown under your money "
+                                       "shows when the boxes arrive.",
+                                       nullptr);
         s.laptopOrderManager = orders;
     }
     for (int pack = 0; pack < 2; ++pack) {
@@ -507,22 +527,24 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
         claim.productsPackManager = packs;
         auto& arrange = AddStep<TSArrangeTheProducts>(
             steps, first ? "Stock A Shelf" : "Stock Another Shelf",
-            first ? "Carry it to the kitchen shelves. " + std::string(keys.touch ? "Tap OPEN" : "Press Q") +
-                        " to open it, then look at an empty shelf and " + keys.Put() + " until the box is empty."
+            first ? "Carry it to the kitchen shelves and " + keys.Open() +
+                        " to open it, then look at an empty "
+                        "shelf and " +
+                        keys.Put() + " until the box is empty."
                   : "Fill another empty shelf: " + keys.Open() + " to open the box, then " + keys.Put() +
                         " for each item.",
             &shelvesPoint);
         arrange.productsPackManager = packs;
-        auto& drop = AddStep<TSGetRidOfFromTrash>(steps, first ? "Drop The Box" : "Drop The Other Box",
-                                                   "All on the shelf! " + std::string(keys.touch ? "Tap" : "Press") +
-                                                       (keys.touch ? " DROP" : " G") + " to put the empty box down.",
-                                                   nullptr);
+        auto& drop = AddStep<TSGetRidOfFromTrash>(
+            steps, first ? "Drop The Box" : "Drop The Other Box",
+            "All on the shelf! Now " + keys.Drop() + " to put the empty box down.", nullptr);
         drop.playerObjectHoldManager = hands;
     }
     {
         auto& s = AddStep<TSInteractWithCashierDesk>(
             steps, "Go To The Desk",
-            "Your first customers are coming! Go to the cashier desk and " + keys.Use() + " on it.", &deskPoint);
+            "Your first customers are coming! Go to the cashier desk and " + keys.Use() + " on it.",
+            &deskPoint);
         s.cashierGameplayManager = cashier;
         if (customersGroup) s.objectsToActivate.emplace_back(customersGroup);
     }
@@ -537,21 +559,24 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
         wait.laptopInteractable = laptop;
         auto& checkout = AddStep<TSCompleteCheckout>(
             steps, first ? "Serve The Customer" : "Serve The Next Customer",
-            first ? "Press the products of the order in the order shown, then PAYMENT. Give the change with the "
+            first ? "Press the products of the order in the order shown, then PAYMENT. Give the change with "
+                    "the "
                     "notes and coins, or type the price on the card keypad and press ENTER."
                   : "Serve this one too: the products, PAYMENT, then the change or the keypad.",
             nullptr);
         checkout.cashierGameplayManager = cashier;
     }
     {
-        AddStep<TSWaitCustomerEat>(steps, "Watch Them Eat",
-                                   "The cooks make each order and put the tray on the counter. Press LEAVE to step "
-                                   "away from the desk and watch your guests take a seat.",
-                                   &tablePoint);
-        auto& collect = AddStep<TSCollectTheTrash>(
-            steps, "Collect The Tray",
-            "Guests leave their tray on the table when they go. Look at it and " + keys.Use() + " to pick it up.",
+        AddStep<TSWaitCustomerEat>(
+            steps, "Watch Them Eat",
+            "The cooks make each order and put the tray on the counter. Press LEAVE to step "
+            "away from the desk and watch your guests take a seat.",
             &tablePoint);
+        auto& collect =
+            AddStep<TSCollectTheTrash>(steps, "Collect The Tray",
+                                       "Guests leave their tray on the table when they go. Look at it and " +
+                                           keys.Use() + " to pick it up.",
+                                       &tablePoint);
         collect.playerObjectHoldManager = hands;
         auto& trash = AddStep<TSGetRidOfFromTrash>(
             steps, "Throw It Away",
@@ -561,9 +586,19 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
     {
         auto& s = AddStep<TSInteractWithAnObject>(
             steps, "Back To The Laptop",
-            "That's the whole day's work! One last look at the laptop: " + keys.Use() + " on it.", &laptopPoint);
+            "That's the whole day's work! Back to the laptop: " + keys.Use() + " on it.", &laptopPoint);
         s.playerInterarctionManager = aim;
         s.interactableObject = laptop;
+    }
+    LaptopProductsUnlockUIManager* menus = Find<LaptopProductsUnlockUIManager>();
+    {
+        auto& s = AddStep<TSUnlockNewMenu>(
+            steps, "Unlock A Menu",
+            "Grow your menu! Open the Menus page and unlock the Cola Combo. This one is on the house.",
+            nullptr);
+        s.laptopUIManager = shop;
+        s.productShopUIManager = products;
+        s.productsUnlockUIManager = menus;
     }
     {
         auto& s = AddStep<TSCompleteTutorial>(steps, "Complete", "You're ready to run Fry Day!", nullptr);
@@ -571,6 +606,7 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
         s.laptopInteractable = laptop;
         s.laptopUIManager = shop;
         s.productShopUIManager = products;
+        s.productsUnlockUIManager = menus;
         if (completeButton) {
             // The button sits on its panel: showing the button shows the panel.
             SceneObject* panel = engine.FindObject("Tutorial Complete Panel");
@@ -589,7 +625,7 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
         quest.targetData = FindMenu(id);
         if (!quest.targetData) engine::Log::Warning("Quests: no menu \"" + id + "\"", root.Name());
         const std::string name = quest.targetData ? quest.targetData->UnlockDisplayName : fallbackName;
-        addQuest(quest, "Unlock the " + name + " menu on the laptop's upgrades page.");
+        addQuest(quest, "Unlock the " + name + " menu on the laptop's Menus page.");
     };
     auto tableQuest = [&](const std::string& text) {
         SceneObject& object = engine::CreateObject("Buy A Table", &questsRoot);
@@ -603,11 +639,10 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
         addQuest(quest, text);
     };
     tableQuest("More seats, more guests: buy a table on the laptop and place it.");
-    menuQuest("ColaCombo", "Cola Combo");
-    areaQuest("Expansion Area 1", "Make room: unlock the Sunny Patio on the laptop's upgrades page.");
-    tableQuest("Put one more table out for your guests.");
+    areaQuest("Expansion Area 1", "Make room: unlock the Sunny Patio on the laptop's Expansions page.");
     menuQuest("CheeseLovers", "Cheese Lovers");
-    areaQuest("Expansion Area 2", "Unlock the Dining Hall on the laptop's upgrades page.");
+    tableQuest("Put one more table out for your guests.");
+    areaQuest("Expansion Area 2", "Unlock the Dining Hall on the laptop's Expansions page.");
     menuQuest("CrunchBox", "Crunch Box");
 }
 

@@ -139,8 +139,8 @@ void QuestsManager::Initialize() {
         if (QuestUILabel* label = uiLabel.Get()) label->Hide();
         // The end of the chain is saved as the count itself; anything beyond it is not ours.
         if (number > count)
-            engine::Log::Warning("Saved " + SavedKeys::QuestNo + " is " + std::to_string(number) + ", beyond the " +
-                                     std::to_string(count) + " quests; no quest is shown",
+            engine::Log::Warning("Saved " + SavedKeys::QuestNo + " is " + std::to_string(number) +
+                                     ", beyond the " + std::to_string(count) + " quests; no quest is shown",
                                  Name());
     }
     _isInitialized = true;

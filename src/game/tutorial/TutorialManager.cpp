@@ -1,5 +1,7 @@
 #include "game/tutorial/TutorialManager.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -110,9 +112,9 @@ void TutorialManager::EndTutorialStep(TutorialStep& step) {
     ++_tutorialStepNo;
     if (_tutorialStepNo < static_cast<int>(_tutorialSteps.size())) {
         _currentTutorialStep = _tutorialSteps[static_cast<std::size_t>(_tutorialStepNo)];
-        engine::Log::Info("Tutorial step " + std::to_string(_tutorialStepNo) + ": " +
-                              _currentTutorialStep->KindName(),
-                          Name());
+        engine::Log::Info(
+            "Tutorial step " + std::to_string(_tutorialStepNo) + ": " + _currentTutorialStep->KindName(),
+            Name());
         _currentTutorialStep->OnStart();
         return;
     }
@@ -159,12 +161,20 @@ bool TutorialManager::IsArrowShown() const {
 }
 
 void TutorialManager::ShowHandAt(const engine::ui::RectTransform& target, float raise) {
+    engine::ui::RectTransform* hand = tutorialUIHand.Get();
+    if (!hand) return;
     engine::Vec3 corners[4];
     target.WorldCorners(corners);
-    // Bottom middle of the target: the hand's fingertip (its pivot) touches it from below.
-    const engine::Vec2 point{(corners[0].x + corners[3].x) * 0.5f,
-                             (corners[0].y + corners[3].y) * 0.5f +
-                                 raise * static_cast<float>(engine::Input::ScreenHeight())};
+    const float lift = raise * static_cast<float>(engine::Input::ScreenHeight());
+    const float middle = (corners[0].x + corners[3].x) * 0.5f;
+    // The fingertip touches the target's lower edge from below; near the bottom of the screen, where
+    // the hand would not fit, its upper edge from above. Either way the target stays in view.
+    engine::Vec3 handCorners[4];
+    hand->WorldCorners(handCorners);
+    const float handHeight = std::abs(handCorners[1].y - handCorners[0].y);
+    const bool fromAbove = corners[0].y + lift - handHeight < 0.0f;
+    const engine::Vec2 point{middle, (fromAbove ? corners[1].y : corners[0].y) + lift};
+    hand->Owner().GetTransform().SetLocalRotation(engine::math::Euler(0, 0, fromAbove ? 180.0f : 0.0f));
     ShowHandAtScreenPoint(point, target.Owner().Name());
 }
 

@@ -65,7 +65,7 @@ public:
     engine::Ref<engine::ui::RectTransform> tutorialUIHand;
     int initialMoneyAmount = 120;
     int initialEnergyAmount = 50;
-    engine::Ref<Player> player;                      // found in the scene when not set
+    engine::Ref<Player> player;                         // found in the scene when not set
     engine::Ref<engine::SceneObject> playerStartPoint;  // may be empty: the player stays where it is
 
     TutorialUILabel* UILabel() const { return uiLabel.Get(); }

@@ -8,14 +8,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/cashier/CashierGameplayManager.h"
+#include "game/core/DataManager.h"
 #include "game/core/HoldableObject.h"
 #include "game/core/InteractableObject.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ProductData.h"
+#include "game/laptop/LaptopCategoryButtons.h"
 #include "game/laptop/LaptopOrderManager.h"
 #include "game/laptop/LaptopShopPages.h"
 #include "game/laptop/LaptopUIManager.h"
+#include "game/laptop/LaptopUpgradePages.h"
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerObjectHoldManager.h"
 #include "game/products/PlayerProductsPackManager.h"
@@ -85,7 +88,8 @@ void TSGetRidOfFromTrash::OnUpdate() {
 
 bool TSOrderNecessaryProducts::IsNecessary(int row, const std::string& productID) const {
     if (necessaryProducts.empty()) return row == 0;
-    return std::find(necessaryProducts.begin(), necessaryProducts.end(), productID) != necessaryProducts.end();
+    return std::find(necessaryProducts.begin(), necessaryProducts.end(), productID) !=
+           necessaryProducts.end();
 }
 
 void TSOrderNecessaryProducts::OnStart() {
@@ -151,6 +155,62 @@ void TSArrangeTheProducts::OnUpdate() {
     if (pack && !pack->IsHaveProduct()) End();
 }
 
+void TSUnlockNewMenu::OnStart() {
+    TutorialStep::OnStart();
+    if (LaptopUIManager* laptop = laptopUIManager.Get()) {
+        laptop->DisableAllTopAndSideCategoryButtons();
+        laptop->EnableTargetIndexSideCategoryButton(kMenuSideButtonIndex);
+    }
+    if (const LaptopProductShopUIManager* page = productShopUIManager.Get())
+        for (const auto& ref : page->UIElements())
+            if (LaptopProductShopUIElement* row = ref.Get(); row && row->AddToCartButton())
+                row->AddToCartButton()->interactable = false;
+}
+
+void TSUnlockNewMenu::OnUpdate() {
+    TutorialManager* manager = Manager();
+    LaptopUIManager* laptop = laptopUIManager.Get();
+    const LaptopProductsUnlockUIManager* page = productsUnlockUIManager.Get();
+    if (!manager || !laptop || !page) return;
+    const engine::SceneObject* pageParent = page->Owner().Parent();
+    if (!pageParent || !pageParent->IsActive()) {
+        laptop->EnableTargetIndexSideCategoryButton(kMenuSideButtonIndex);
+        // The laptop gathers its buttons when its screen is first made.
+        if (!sideCategoryButton &&
+            static_cast<int>(laptop->SideCategoryButtons().size()) > kMenuSideButtonIndex)
+            sideCategoryButton = laptop->SideCategoryButtons()[kMenuSideButtonIndex];
+        const LaptopSideCategoryButton* side = sideCategoryButton.Get();
+        const auto* rect = side ? side->Owner().Get<engine::ui::RectTransform>() : nullptr;
+        if (rect && laptop->IsShown())
+            manager->ShowHandAt(*rect);
+        else
+            manager->HideHand();
+        return;
+    }
+    const auto& rows = page->UIElements();
+    if (!_buttonsInteractables) {
+        // Enough for the default unlock price, whatever the earlier steps spent.
+        const int money = static_cast<int>(DataManager::Currency());
+        if (money < kLeastMoney)
+            DataManager::SetCurrency(DataManager::Currency() + static_cast<float>(kLeastMoney - money));
+        laptop->DisableAllTopAndSideCategoryButtons();
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (LaptopProductsUnlockUIElement* row = rows[i].Get(); row && row->UnlockButton())
+                row->UnlockButton()->interactable = false;
+        _buttonsInteractables = true;
+    }
+    if (LaptopProductsUnlockUIElement* target = _productsUnlockUIElement.Get(); target && !rows.empty()) {
+        const engine::ui::Button* unlock = target->UnlockButton();
+        if (!unlock || !unlock->Owner().IsActive()) {
+            End();
+            return;
+        }
+        if (const auto* rect = unlock->Owner().Get<engine::ui::RectTransform>()) manager->ShowHandAt(*rect);
+    } else if (!rows.empty()) {
+        _productsUnlockUIElement = rows.front();
+    }
+}
+
 void TSEditMenuPrice::OnUpdate() {
     const engine::Component* panel = priceSetUIManager.Get();
     if (!panel) return;
@@ -207,9 +267,10 @@ void TSCompleteTutorial::OnEnd() {
         for (const auto& ref : page->UIElements())
             if (LaptopProductShopUIElement* row = ref.Get(); row && row->AddToCartButton())
                 row->AddToCartButton()->interactable = true;
-    if (engine::Component* menus = productsUnlockUIManager.Get())
-        for (engine::ui::Button* button : menus->Owner().FindAllInChildren<engine::ui::Button>(true))
-            if (button->Owner().Name().find("Unlock Button") != std::string::npos) button->interactable = true;
+    if (const LaptopProductsUnlockUIManager* menus = productsUnlockUIManager.Get())
+        for (const auto& ref : menus->UIElements())
+            if (LaptopProductsUnlockUIElement* row = ref.Get(); row && row->UnlockButton())
+                row->UnlockButton()->interactable = true;
 }
 
 void TSCompleteTutorial::OnDestroy() {

@@ -18,6 +18,9 @@ class InteractableObject;
 class LaptopOrderManager;
 class LaptopUIManager;
 class LaptopProductShopUIManager;
+class LaptopProductsUnlockUIManager;
+class LaptopProductsUnlockUIElement;
+class LaptopSideCategoryButton;
 class PlayerInterarctionManager;
 class PlayerObjectHoldManager;
 class PlayerProductsPackManager;
@@ -147,6 +150,27 @@ public:
     void OnUpdate() override;
 };
 
+// Unlock a menu on the laptop's menu page: every other way through the shop is locked, and the money
+// is topped up to cover the default unlock price. Ends when the first menu row's unlock button is gone.
+class TSUnlockNewMenu : public TutorialStep {
+public:
+    static constexpr int kMenuSideButtonIndex = 1;
+    static constexpr int kLeastMoney = 101;
+
+    engine::Ref<LaptopUIManager> laptopUIManager;
+    engine::Ref<LaptopProductShopUIManager> productShopUIManager;
+    engine::Ref<LaptopProductsUnlockUIManager> productsUnlockUIManager;
+    engine::Ref<LaptopSideCategoryButton> sideCategoryButton;
+
+    const char* KindName() const override { return "TSUnlockNewMenu"; }
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    engine::Ref<LaptopProductsUnlockUIElement> _productsUnlockUIElement;
+    bool _buttonsInteractables = false;
+};
+
 // Ends when the price panel, after having been open, is closed (saved or cancelled).
 class TSEditMenuPrice : public TutorialStep {
 public:
@@ -167,8 +191,7 @@ public:
     engine::Ref<InteractableObject> laptopInteractable;
     engine::Ref<LaptopUIManager> laptopUIManager;
     engine::Ref<LaptopProductShopUIManager> productShopUIManager;
-    // The menu page's rows get their unlock buttons back; any component whose object holds the rows.
-    engine::Ref<engine::Component> productsUnlockUIManager;
+    engine::Ref<LaptopProductsUnlockUIManager> productsUnlockUIManager;
 
     const char* KindName() const override { return "TSCompleteTutorial"; }
     void OnStart() override;

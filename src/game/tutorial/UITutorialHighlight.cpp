@@ -69,9 +69,9 @@ void UITutorialHighlight::ShowWorld(engine::SceneObject& targetTransform, engine
                                     float targetScale) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
-    const engine::Vec3 point = camera->WorldToScreenPoint(targetTransform.GetTransform().Position() + offset,
-                                                          engine::Input::ScreenWidth(),
-                                                          engine::Input::ScreenHeight());
+    const engine::Vec3 point =
+        camera->WorldToScreenPoint(targetTransform.GetTransform().Position() + offset,
+                                   engine::Input::ScreenWidth(), engine::Input::ScreenHeight());
     ShowUI(point, targetScale, true);
 }
 
