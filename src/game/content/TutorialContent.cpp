@@ -66,7 +66,7 @@ constexpr const char* kHandName = "Tutorial Hand";
 constexpr const char* kCompleteButtonName = "Complete Tutorial Button";
 constexpr const char* kQuestLabelName = "Quest Label";
 constexpr const char* kTutorialCustomers = "Tutorial Customers";
-constexpr Vec2 kHandSize{110, 130};
+constexpr Vec2 kHandSize{130, 154};
 
 // Keeps a thing moving so the eye finds it: a slow bob up and down, and for the world arrow a turn.
 class TutorialPointerMotion : public engine::Component {
@@ -337,6 +337,7 @@ void BuildTutorialScreens(engine::Scene& scene) {
     handRect->SetPivot({0.5f, 1.0f});
     handRect->SetSizeDelta(kHandSize);
     SceneObject& glove = kit::Node(hand, "Tutorial Hand Picture");
+    kit::Place(glove, {0.5f, 1.0f}, {0, 0}, kHandSize);  // its top at the fingertip
     Image& picture = glove.AddComponent<Image>();
     picture.sprite = HandSprite();
     picture.raycastTarget = false;
