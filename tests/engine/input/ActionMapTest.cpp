@@ -87,8 +87,9 @@ TEST_F(ActionMapTest, BindingSwapsWithTheActionThatHadTheKeyOrButton) {
         // Whatever was bound, no key serves two actions.
         for (const auto& a : map->Actions())
             for (const auto& b : map->Actions())
-                if (&a != &b && a.key != KeyCode::None)
+                if (&a != &b && a.key != KeyCode::None) {
                     EXPECT_TRUE(a.key != b.key && a.key != b.altKey) << a.name << " and " << b.name;
+                }
     }
 }
 

@@ -86,10 +86,11 @@ TEST_F(ContentTest, MenusRiseInLevelAndPriceAndTheFirstIsOpenFromTheStart) {
         if (i == 0) continue;
         EXPECT_FALSE(menu->IsUnlockedAsDefault());
         // The tutorial unlocks the second menu while the player is still at the first level.
-        if (i == 1)
+        if (i == 1) {
             EXPECT_EQ(menu->RequirementLevel, 0);
-        else
+        } else {
             EXPECT_GT(menu->RequirementLevel, menus[i - 1]->RequirementLevel);
+        }
         EXPECT_GT(menu->UnlockPrice, menus[i - 1]->UnlockPrice);
     }
 }
