@@ -76,7 +76,9 @@ protected:
     void WaitForStep(const std::string& kind, double seconds) {
         const double end = E().GetTime().gameTime + seconds;
         while (StepKind() != kind && E().GetTime().gameTime < end) Step();
-        ASSERT_EQ(StepKind(), kind);
+        ASSERT_EQ(StepKind(), kind) << "step " << Dump("tutorial")["stepIndex"]
+                                    << "; the desk: " << Dump("cashier")
+                                    << "; the player: " << Dump("player");
     }
 
     Vec3 Where() {
@@ -153,6 +155,15 @@ protected:
         ASSERT_TRUE(engine::platform::PostMouseButton(E(), at, false));
         Frames(6);
     }
+    void WaitUntilShown(const std::string& name) {
+        const double end = E().GetTime().gameTime + 15;
+        while (E().GetTime().gameTime < end) {
+            engine::SceneObject* o = E().FindObject(name);
+            if (o && o->IsActive()) return;
+            Step();
+        }
+        ADD_FAILURE() << name << " never showed; the desk shows " << Dump("cashier");
+    }
     void Stock(const std::string& pack, const std::string& shelf) {
         WalkTo(PositionOf(pack), 1.4f);
         Use(pack, pack);
@@ -170,15 +181,22 @@ protected:
     // Serves the customer at the desk as the screen shows: the products, then the change or the price.
     void Serve() {
         const double end = E().GetTime().gameTime + 60;
-        while (Dump("cashier")["order"].is_null() && E().GetTime().gameTime < end) Step();
-        Frames(30);
+        while (Dump("cashier")["panel"] != "menu" && E().GetTime().gameTime < end) Step();
         for (const Json& product : Dump("cashier")["products"]) {
             const std::string id = product;
-            Click(id == "ClassicBurger" ? "Classic Burger Button" : "Crispy Fries Button");
+            const std::string button =
+                id == "ClassicBurger" ? "Classic Burger Button" : "Crispy Fries Button";
+            WaitUntilShown(button);
             Frames(20);
+            Click(button);
         }
-        Frames(30);
+        WaitUntilShown("Payment Button");
+        Frames(20);
         Click("Payment Button");
+        const double paid = E().GetTime().gameTime + 10;
+        while (Dump("cashier")["panel"] != "cash" && Dump("cashier")["panel"] != "card" &&
+               E().GetTime().gameTime < paid)
+            Step();
         Frames(20);
         const Json cashier = Dump("cashier");
         if (cashier["paymentMethod"] == "card") {
@@ -212,6 +230,7 @@ TEST_F(TutorialWindowTest, ARealWindowPlayedByKeysAndMouseCompletesTheTutorial) 
     ASSERT_EQ(StepKind(), "TSMoveToTargetPoint");
     WalkTo(PositionOf("Tutorial Walk Target"), 1.2f);
     WaitForStep("TSInteractWithAnObject", 5);
+    if (HasFailure()) return;
 
     // Through the kitchen door to the laptop.
     const Vec3 door = PositionOf("Kitchen Door Header");
@@ -220,31 +239,41 @@ TEST_F(TutorialWindowTest, ARealWindowPlayedByKeysAndMouseCompletesTheTutorial) 
     WalkTo(PositionOf("Office Point"), 0.5f);
     Use("Laptop", "Laptop");
     WaitForStep("TSOrderNecessaryProducts", 5);
+    if (HasFailure()) return;
     Frames(40);
     Click("ClassicBurger Add To Cart Button");
     Click("CrispyFries Add To Cart Button");
     Click("Buy All Cart Button");
     Click("Laptop Close Button");
     WaitForStep("TSWaitForDelivery", 5);
+    if (HasFailure()) return;
     // The first delivery takes 20 s; the player waits for it.
     WaitForStep("TSClaimThePackages", 45);
+    if (HasFailure()) return;
     Frames(60);
 
     Stock("Classic Burger Pack", "Kitchen Shelf 1 Board 2");
     Stock("Crispy Fries Pack", "Kitchen Shelf 2 Board 2");
     WaitForStep("TSInteractWithCashierDesk", 5);
+    if (HasFailure()) return;
 
     WalkTo(PositionOf("Cashier Point"), 0.6f);
     Use("Cashier Desk", "Cashier Desk");
     WaitForStep("TSWaitForCustomer", 5);
+    if (HasFailure()) return;
     Serve();
+    if (HasFailure()) return;
     WaitForStep("TSWaitForCustomer", 10);
+    if (HasFailure()) return;
     Serve();
+    if (HasFailure()) return;
     WaitForStep("TSWaitCustomerEat", 30);
+    if (HasFailure()) return;
     Frames(30);
     Click(E().FindObject("No Customer Leave Button")->IsActive() ? "No Customer Leave Button"
                                                                  : "Leave Cashier Button");
     WaitForStep("TSCollectTheTrash", 60);
+    if (HasFailure()) return;
 
     WalkTo({2, 0, 7}, 0.6f);
     WalkTo({door.x, 0, door.z + 2.0f}, 0.5f);
@@ -254,19 +283,23 @@ TEST_F(TutorialWindowTest, ARealWindowPlayedByKeysAndMouseCompletesTheTutorial) 
     WalkTo(PositionOf("Service Trash"), 1.6f);
     Use("Service Trash", "Trash");
     WaitForStep("TSGetRidOfFromTrash", 5);
+    if (HasFailure()) return;
     WalkTo(PositionOf("Trash Area Point"), 0.6f);
     Press(KeyCode::G);
     WaitForStep("TSInteractWithAnObject", 5);
+    if (HasFailure()) return;
 
     WalkTo({door.x, 0, door.z - 1.6f}, 0.5f);
     WalkTo({door.x, 0, door.z + 2.0f}, 0.5f);
     WalkTo(PositionOf("Office Point"), 0.5f);
     Use("Laptop", "Laptop");
     WaitForStep("TSUnlockNewMenu", 5);
+    if (HasFailure()) return;
     Frames(40);
     Click("Menus Tab");
     Click("ColaCombo Unlock Button");
     WaitForStep("TSCompleteTutorial", 5);
+    if (HasFailure()) return;
     Click("Complete Tutorial Button");
     Frames(10);
 
