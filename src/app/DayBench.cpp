@@ -16,22 +16,37 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "game/behaviours/BehaviourManager.h"
 #include "game/behaviours/RandomlyWalkAroundBehaviour.h"
+#include "game/core/CustomerOrderData.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GlobalScriptableObjectsManager.h"
 #include "game/core/LevelController.h"
 #include "game/core/NavmeshExtensions.h"
+#include "game/core/ProductData.h"
 #include "game/daytime/DayTimeManager.h"
+#include "game/products/ProductObject.h"
+#include "game/products/ProductsShelf.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/CustomersManager.h"
+#include "game/restaurant/ServiceSpot.h"
+#include "game/restaurant/ServiceTrash.h"
+#include "game/restaurant/Table.h"
 
 namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often the front of the cashier line leaves, as a brisk cashier would serve it.
-constexpr double kServeEverySeconds = 10.0;
+// A brisk player: the front of the cashier line is served this often, the shelves are topped up and
+// trash left on a table is carried away this long after it was left.
+constexpr double kServeEverySeconds = 3.0;
+constexpr double kStockEverySeconds = 2.0;
+constexpr double kTrashLiesSeconds = 30.0;
+// More customers than the first wave brings (each one who leaves is replaced), so that the tables
+// fill up.
+constexpr int kExtraCustomers = 8;
+constexpr int kDays = 5;
 
 struct Run {
     std::vector<double> frameMs;
@@ -40,8 +55,74 @@ struct Run {
     int removed = 0;
     int stuck = 0;
     int mostCustomers = 0;
+    int served = 0;
+    int trashCarried = 0;
+    long framesAllSeatsTaken = 0;
+    int seats = 0;
+    std::vector<int> stuckPerDay;
     bool ok = false;
 };
+
+// Every product of the unlocked menus on some shelf, a few of each, as the player keeps them.
+void TopUpShelves(game::LevelController& level) {
+    auto* catalogue = game::GlobalScriptableObjectsManager::Instance();
+    if (!catalogue) return;
+    for (const game::CustomerOrderData* menu : catalogue->CustomerOrderDatas) {
+        if (!menu || !menu->IsUnlocked()) continue;
+        for (const game::ProductData* product : menu->ProductDatas) {
+            if (!product) continue;
+            for (int more = 0; more < 2; ++more) {
+                engine::SceneObject* made = engine::Instantiate(product->Prefab);
+                auto* object = made ? made->Get<game::ProductObject>() : nullptr;
+                bool placed = false;
+                for (const auto& ref : level.ProductsShelves())
+                    if (game::ProductsShelf* shelf = ref.Get();
+                        shelf && object && shelf->TryToAddAProduct(*object)) {
+                        placed = true;
+                        break;
+                    }
+                if (!placed && made) engine::DestroyNow(made);
+            }
+        }
+    }
+}
+
+// Trash that has lain on its table long enough is picked up and thrown away, freeing the seat.
+int CarryTrashAway(game::LevelController& level,
+                   std::vector<std::pair<engine::Ref<engine::SceneObject>, double>>& seen, double now) {
+    int carried = 0;
+    for (const auto& ref : level.Tables()) {
+        game::Table* table = ref.Get();
+        if (!table) continue;
+        for (const auto& seat : table->AssignedCharacters()) {
+            engine::SceneObject* holder = seat.Get();
+            if (!holder || !holder->Get<game::ServiceTrash>()) continue;
+            auto it =
+                std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first.Is(holder); });
+            if (it == seen.end()) {
+                seen.emplace_back(holder, now);
+                continue;
+            }
+            if (now - it->second < kTrashLiesSeconds) continue;
+            holder->Get<game::ServiceTrash>()->RemovedFromTable();
+            engine::Destroy(holder);
+            ++carried;
+        }
+    }
+    std::erase_if(seen, [](const auto& e) { return !e.first; });
+    return carried;
+}
+
+bool AllSeatsTaken(game::LevelController& level, int& seats) {
+    seats = 0;
+    bool all = true;
+    for (const auto& ref : level.Tables())
+        if (const game::Table* table = ref.Get()) {
+            seats += table->SeatCount();
+            all = all && !table->IsAvailable();
+        }
+    return all && seats > 0;
+}
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -67,8 +148,9 @@ game::LevelController* LevelOf(engine::Engine& engine) {
     return engine.FindFirst<game::LevelController>();
 }
 
-// Boots the game and times `frames` frames (in Day mode: one game day, from the first morning to
-// the next, with the tutorial done).
+// Boots the game and times `frames` frames (in Day mode: five game days, each from its morning to
+// the next with the night finished early, with the tutorial done and a player serving, stocking and
+// clearing the tables).
 Run Measure(const Options& options, Mode mode, long frames, int agents) {
     Run run;
     GameApp game(options);
@@ -109,6 +191,11 @@ Run Measure(const Options& options, Mode mode, long frames, int agents) {
         for (int i = 0; i < 180; ++i) game.Step();
     }
     if (mode == Mode::Day) {
+        for (int i = 0; i < 60 * 20 && !manager->IsInitialCustomersSpawned(); ++i) game.Step();
+        for (int i = 0; i < kExtraCustomers; ++i) {
+            manager->SpawnNewCustomer("InteractWithCashierLineBehaviour");
+            for (int wait = 0; wait < 45; ++wait) game.Step();
+        }
         // The first wave comes in and the line fills.
         for (int i = 0; i < 60 * 60; ++i) {
             game.Step();
@@ -119,19 +206,50 @@ Run Measure(const Options& options, Mode mode, long frames, int agents) {
     }
 
     const int startDay = day->DayNo;
+    int daysDone = 0;
+    int stuckAtDayStart = manager->StuckRemovedCount();
     double nextServe = engine.GetTime().gameTime + kServeEverySeconds;
-    // A day: until the next morning (at most twelve minutes of frames), or `frames` when given.
-    const long limit = mode != Mode::Day || frames > 0 ? frames : 60L * 60 * 12;
-    const bool wholeDay = mode == Mode::Day && frames <= 0;
-    for (long i = 0; i < limit && (!wholeDay || day->DayNo == startDay); ++i) {
+    double nextStock = engine.GetTime().gameTime;
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, double>> trash;
+    game::ServiceSpot* spot = level->ServiceSpots().empty() ? nullptr : level->ServiceSpots().front().Get();
+    // Five days (at most twelve minutes of frames each), or `frames` when given.
+    const long limit = mode != Mode::Day || frames > 0 ? frames : 60L * 60 * 12 * kDays;
+    const bool wholeDays = mode == Mode::Day && frames <= 0;
+    int lastDay = startDay;
+    for (long i = 0; i < limit && (!wholeDays || daysDone < kDays); ++i) {
         if (mode == Mode::Day) {
+            const double now = engine.GetTime().gameTime;
             if (!day->IsInDayTime()) day->SkipTheNightTime();  // the finish-the-day button
-            if (engine.GetTime().gameTime >= nextServe) {
-                nextServe += kServeEverySeconds;
-                if (!line.CharactersAssignedToLine().empty())
-                    if (auto* front =
-                            dynamic_cast<game::Customer*>(line.CharactersAssignedToLine().front().Get()))
-                        front->LeaveFromCashierLineAfterOrderDecline();
+            if (now >= nextStock) {
+                nextStock = now + kStockEverySeconds;
+                TopUpShelves(*level);
+                run.trashCarried += CarryTrashAway(*level, trash, now);
+            }
+            if (now >= nextServe && spot) {
+                nextServe = now + kServeEverySeconds;
+                auto* front =
+                    line.CharactersAssignedToLine().empty()
+                        ? nullptr
+                        : dynamic_cast<game::Customer*>(line.CharactersAssignedToLine().front().Get());
+                // Served as the checkout does it: the order to the counter, the customer on.
+                if (front && front->State() == game::CustomerState::AtCashier) {
+                    auto* catalogue = game::GlobalScriptableObjectsManager::Instance();
+                    game::CustomerOrderData* menu = nullptr;
+                    for (game::CustomerOrderData* m : catalogue->CustomerOrderDatas)
+                        if (m && m->IsUnlocked()) menu = m;
+                    if (menu) {
+                        front->OrderData = menu;
+                        spot->AddNewOrder(*menu);
+                        front->MoveToServicePoint();
+                        ++run.served;
+                    }
+                }
+            }
+            if (day->DayNo != lastDay) {
+                lastDay = day->DayNo;
+                ++daysDone;
+                run.stuckPerDay.push_back(manager->StuckRemovedCount() - stuckAtDayStart);
+                stuckAtDayStart = manager->StuckRemovedCount();
             }
         }
         const auto before = Clock::now();
@@ -139,12 +257,13 @@ Run Measure(const Options& options, Mode mode, long frames, int agents) {
         run.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
         run.crowdMs.push_back(nav->LastCrowdMilliseconds());
         run.mostCustomers = std::max(run.mostCustomers, static_cast<int>(game::Customer::All().size()));
+        if (mode == Mode::Day && AllSeatsTaken(*level, run.seats)) ++run.framesAllSeatsTaken;
     }
     run.spawned = manager->SpawnedCount();
     run.removed = manager->LeavedCount();
     run.stuck = manager->StuckRemovedCount();
-    run.ok = !wholeDay || day->DayNo != startDay;
-    if (!run.ok) std::fprintf(stderr, "fryday: day bench: the day did not end\n");
+    run.ok = !wholeDays || daysDone == kDays;
+    if (!run.ok) std::fprintf(stderr, "fryday: day bench: the days did not end\n");
     return run;
 }
 
@@ -184,15 +303,23 @@ int RunDayBench(const Options& options) {
     const double bareP95 = std::max(0.0, Percentile(bare.frameMs, 0.95) - baseP95);
     const double crowdMedian = Percentile(day.crowdMs, 0.5);
     const double share = Sum(day.frameMs) > 0 ? Sum(day.crowdMs) / Sum(day.frameMs) : 0;
+    std::string stuckPerDay = "[";
+    for (std::size_t i = 0; i < day.stuckPerDay.size(); ++i)
+        stuckPerDay += (i ? "," : "") + std::to_string(day.stuckPerDay[i]);
+    stuckPerDay += "]";
+    const double allSeatsTaken =
+        frames > 0 ? static_cast<double>(day.framesAllSeatsTaken) / static_cast<double>(frames) : 0;
     std::printf(
-        "{\"bench\":\"day\",\"frames\":%ld,\"medianFrameMs\":%.4f,\"p95FrameMs\":%.4f,"
+        "{\"bench\":\"day\",\"days\":%zu,\"frames\":%ld,\"medianFrameMs\":%.4f,\"p95FrameMs\":%.4f,"
         "\"baselineMedianFrameMs\":%.4f,\"baselineP95FrameMs\":%.4f,\"customersMedianMs\":%.4f,"
         "\"customersP95Ms\":%.4f,\"crowdShare\":%.4f,\"crowdUpdateMedianMs\":%.4f,"
         "\"bareCrowdAgents\":%d,\"bareCrowdMedianMs\":%.4f,\"bareCrowdP95Ms\":%.4f,"
-        "\"customersSpawned\":%d,\"customersRemoved\":%d,\"stuckRemoved\":%d,"
+        "\"customersSpawned\":%d,\"customersRemoved\":%d,\"stuckRemoved\":%d,\"stuckRemovedPerDay\":%s,"
+        "\"served\":%d,\"trashCarried\":%d,\"seats\":%d,\"allSeatsTakenShare\":%.4f,"
         "\"targetCustomersMedianMs\":0.35,\"withinTwiceBareCrowd\":%s}\n",
-        frames, median, p95, baseMedian, baseP95, customersMedian, customersP95, share, crowdMedian,
-        day.mostCustomers, bareMedian, bareP95, day.spawned, day.removed, day.stuck,
+        day.stuckPerDay.size(), frames, median, p95, baseMedian, baseP95, customersMedian, customersP95,
+        share, crowdMedian, day.mostCustomers, bareMedian, bareP95, day.spawned, day.removed, day.stuck,
+        stuckPerDay.c_str(), day.served, day.trashCarried, day.seats, allSeatsTaken,
         customersMedian <= 2 * bareMedian ? "true" : "false");
     return 0;
 }

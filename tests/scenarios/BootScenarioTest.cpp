@@ -170,7 +170,7 @@ TEST_F(LevelFurnitureTest, TheLevelsOwnTablesTakeTheFirstFurnitureNumbersAndStay
     auto* level = engine::FindFirst<game::LevelController>();
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->IsFurnitureLoaded());
-    ASSERT_EQ(level->furniture.size(), 3u);
+    ASSERT_EQ(level->furniture.size(), 9u) << "three in the dining room, six in the expansion areas";
     for (std::size_t i = 0; i < level->furniture.size(); ++i) {
         ASSERT_TRUE(level->furniture[i]);
         EXPECT_EQ(level->furniture[i]->Id(), "Furniture" + std::to_string(i));

@@ -33,6 +33,7 @@
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/CustomersManager.h"
 #include "game/restaurant/ServiceLine.h"
+#include "game/restaurant/Table.h"
 
 namespace fs = std::filesystem;
 
@@ -149,7 +150,10 @@ TEST_F(CustomersScenarioTest, NobodyComesAndNoClockRunsBeforeTheTutorialIsComple
 
 TEST_F(CustomersScenarioTest, TheFirstWaveIsTwoPerTablePlusOneEveryThreeQuartersOfASecond) {
     Boot();
-    ASSERT_EQ(Level()->Tables().size(), 3u);
+    // The dining room's three; the tables of the closed expansion areas are not counted.
+    int open = 0;
+    for (const auto& table : Level()->Tables()) open += table && table->Owner().IsActive();
+    ASSERT_EQ(open, 3);
     Must("pref set IsTutorialCompleted 1");
     const double flagged = Now();
     std::vector<double> spawnedAt;

@@ -119,6 +119,10 @@ TEST_F(LaptopShopScenarioTest, BuyingByClicksTakesTheTotalAndThePacksArriveToBeS
 
     Script({"click \"Buy All Cart Button\""});
     EXPECT_NEAR(game::DataManager::Currency(), 500.0 - total, 0.01);
+    const Json audio = Dump("audio");
+    bool checkoutPlayed = false;
+    for (const Json& shot : audio["oneShots"]) checkoutPlayed = checkoutPlayed || shot["clip"] == "checkout";
+    EXPECT_TRUE(checkoutPlayed) << "buying rings the checkout";
     EXPECT_TRUE(Dump("laptop")["cartProducts"].empty());
     ASSERT_EQ(Dump("orders").size(), 1u);
     EXPECT_EQ(Dump("orders")[0]["products"], Json::array({"ClassicBurger", "ClassicBurger"}));

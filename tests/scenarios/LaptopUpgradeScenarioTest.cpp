@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -167,6 +168,17 @@ TEST_F(LaptopUpgradeScenarioTest, UnlockingByClicksTakesThePriceAndLastsAfterARe
         << "the expansion that waited for the patio loses that requirement at once";
     EXPECT_TRUE(hallRow->requirementLevelText->Owner().IsActiveSelf()) << "it still needs its level";
     EXPECT_EQ(hallRow->requirementLevelText->text, "Reach Level 3");
+
+    // The menu's products move up among the products on sale the next time that page shows.
+    Run("click \"Products Tab\"");
+    int colaPlace = -1;
+    int firstLocked = 1 << 20;
+    for (const auto& row : Screen().ProductShop()->UIElements()) {
+        if (row->GetProductData()->ID == "Cola") colaPlace = row->Owner().SiblingIndex();
+        if (row->IsLocked()) firstLocked = std::min(firstLocked, row->Owner().SiblingIndex());
+    }
+    ASSERT_GE(colaPlace, 0);
+    EXPECT_LT(colaPlace, firstLocked) << "Cola is shown before every product still locked";
 
     // The same data after a restart: the money and both unlocks stayed.
     Boot();

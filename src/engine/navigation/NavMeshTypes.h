@@ -62,6 +62,14 @@ struct NavProgressStall {
     Vec3 target{0};
 };
 
+// Tile rebuilds of the tile cache as obstacles carve: how many, their time, and the most one frame
+// spent on them.
+struct NavTileUpdateStats {
+    long long updates = 0;
+    double milliseconds = 0;
+    double longestFrameMilliseconds = 0;
+};
+
 struct NavBuildStats {
     double milliseconds = 0;
     int tiles = 0;

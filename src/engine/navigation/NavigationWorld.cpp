@@ -146,7 +146,7 @@ bool NavigationWorld::Build(const NavGeometry& geometry) {
     _mesh = std::move(mesh);
     _crowd = std::make_unique<NavCrowd>(*_mesh, std::max(1, settings.maxAgents));
     for (NavObstacle* o : _obstacles) CarveObstacle(*o);
-    UpdateTiles();
+    UpdateTiles(false);
     for (NavAgent* a : _agents) {
         a->_id = -1;
         a->_registered = false;
@@ -285,7 +285,7 @@ void NavigationWorld::CarveObstacle(NavObstacle& o) {
     dtObstacleRef ref = 0;
     dtStatus status = _mesh->cache->addBoxObstacle(c, h, yaw, &ref);
     if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
-        UpdateTiles();
+        UpdateTiles(false);
         status = _mesh->cache->addBoxObstacle(c, h, yaw, &ref);
     }
     if (dtStatusFailed(status)) {
@@ -306,25 +306,51 @@ void NavigationWorld::UncarveObstacle(NavObstacle& o) {
     if (!_mesh || !o._carved) return;
     dtStatus status = _mesh->cache->removeObstacle(o._obstacleRef);
     if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
-        UpdateTiles();
+        UpdateTiles(false);
         _mesh->cache->removeObstacle(o._obstacleRef);
     }
     o._carved = false;
     _tilesDirty = true;
 }
 
-void NavigationWorld::UpdateTiles() {
+void NavigationWorld::UpdateTiles(bool budgeted) {
     if (!_mesh || !_tilesDirty) return;
+    const auto started = std::chrono::steady_clock::now();
+    // Each call takes the queued obstacle changes and rebuilds one tile. A frame rebuilds at most
+    // maxTileRebuildsPerFrame tiles and the rest wait for the next frame, so a burst of changes never
+    // stalls one frame; the first tile is always rebuilt, so every frame makes progress. Counted, not
+    // timed, so that a replay carves on the same frames however fast the machine is.
     bool upToDate = false;
-    for (int i = 0; i < 1024 && !upToDate; ++i)
+    int rebuilt = 0;
+    for (int i = 0; i < 1024 && !upToDate; ++i) {
+        if (budgeted && i > 0 && _frameTileRebuilds >= maxTileRebuildsPerFrame) break;
         if (dtStatusFailed(_mesh->cache->update(0, _mesh->mesh, &upToDate))) break;
+        ++rebuilt;
+        if (budgeted) ++_frameTileRebuilds;
+    }
     _tilesDirty = !upToDate;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (budgeted) _frameTileMs += ms;
+    _tileStats.updates += rebuilt;
+    _tileStats.milliseconds += ms;
+    _tileStats.longestFrameMilliseconds =
+        std::max(_tileStats.longestFrameMilliseconds, budgeted ? _frameTileMs : ms);
     if (_crowd) _crowd->MeshChanged();
 }
 
 // The frame.
 
 void NavigationWorld::Advance(float dt, float /*unscaledDt*/) {
+    // The tile budget counts what this frame's carving spent, obstacle changes during the updates
+    // included.
+    struct FrameEnd {
+        NavigationWorld& world;
+        ~FrameEnd() {
+            world._frameTileMs = 0;
+            world._frameTileRebuilds = 0;
+        }
+    } frameEnd{*this};
     if (!_crowd) return;
     // Obstacles that moved carve again where they are now.
     for (NavObstacle* o : _obstacles) {

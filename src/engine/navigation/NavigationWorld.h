@@ -37,6 +37,9 @@ public:
 
     NavBuildSettings settings;
     bool buildOnSceneLoad = true;
+    // Tiles a frame may rebuild around obstacles (each well under a millisecond); the rest wait a
+    // frame. A mesh build carves all at once.
+    int maxTileRebuildsPerFrame = 8;
 
     // Replaces the mesh; agents are put back onto the new one. False when nothing walkable was built.
     bool Build(const NavGeometry& geometry);
@@ -60,6 +63,9 @@ public:
     std::size_t AgentsOnCrowd() const;
     // Time spent in the last crowd update, and in all of them.
     double LastCrowdMilliseconds() const { return _lastCrowdMs; }
+    // Tile rebuilds around obstacles since start-up.
+    const NavTileUpdateStats& TileUpdates() const { return _tileStats; }
+    bool TilesPending() const { return _tilesDirty; }
 
     // Every agent's progress watchdog firing, after the agent's own OnNoProgress.
     Event<NavAgent&, const NavProgressStall&> OnAgentNoProgress;
@@ -78,7 +84,7 @@ private:
     void RemoveObstacle(NavObstacle& obstacle);
     void CarveObstacle(NavObstacle& obstacle);
     void UncarveObstacle(NavObstacle& obstacle);
-    void UpdateTiles();
+    void UpdateTiles(bool budgeted = true);
     void SyncAgents(float dt);
     // Advances the agent's progress watchdog; true when a window ran out without enough progress.
     bool WatchProgress(NavAgent& agent, float dt);
@@ -91,6 +97,9 @@ private:
     bool _tilesDirty = false;
     bool _builtForScene = false;
     double _lastCrowdMs = 0;
+    double _frameTileMs = 0;
+    int _frameTileRebuilds = 0;
+    NavTileUpdateStats _tileStats;
     std::size_t _progressStalls = 0;
     bool _slotFreed = false;
 };

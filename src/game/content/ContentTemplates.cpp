@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/CustomerTemplates.h"
+#include "game/content/FurnitureContent.h"
 #include "game/content/ShelfTemplates.h"
 #include "game/core/HoldableObject.h"
 #include "game/core/InteractableObject.h"
@@ -162,7 +163,7 @@ void BuildFurniture(SceneObject& root, const FurnitureTemplateInfo& info) {
         // its tray goes on the table top in front of it.
         SceneObject& sit = engine.CreateObject("Sit Point", &place);
         SceneObject& stand = engine.CreateObject("Interact Point", &place);
-        stand.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.5f});
+        stand.GetTransform().SetLocalPosition({0.0f, 0.0f, -SeatApproachDistance(info.furnitureId)});
         SceneObject& tray = engine.CreateObject("Service Point", &place);
         tray.GetTransform().SetLocalPosition({0.0f, 0.77f, 0.36f});
         table->sitPoints.emplace_back(&sit);
@@ -176,6 +177,8 @@ void BuildFurniture(SceneObject& root, const FurnitureTemplateInfo& info) {
         MakeProductsShelf(board, {1.0f, 0.4f}, 0.41f, info.furnitureTemplate, false);
     }
     engine.CreateObject("Placement Area", &root);
+    FinishFurnitureTemplate(root, info.furnitureId,
+                            furniture.data ? furniture.data->DisplayName : info.furnitureTemplate);
 }
 
 void BuildFurniturePack(SceneObject& root, const FurnitureTemplateInfo& info) {
@@ -192,6 +195,7 @@ void BuildFurniturePack(SceneObject& root, const FurnitureTemplateInfo& info) {
     body.angularDrag = 0.5f;
     // The piece rides folded inside the pack until it is opened.
     engine.Instantiate(info.furnitureTemplate, &root, Vec3{0.0f, 0.1f, 0.0f});
+    FinishFurniturePackTemplate(root, info.packTemplate);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "game/content/GameBoot.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/BannerContent.h"
 #include "game/content/BootScene.h"
 #include "game/content/CashierContent.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/DeviceServices.h"
+#include "game/content/FurnitureContent.h"
+#include "game/content/ExpansionContent.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsRegistration.h"
 #include "game/content/KitchenContent.h"
@@ -35,10 +38,13 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     // Each subsystem registers its services, driver actions and dump sections: one call each.
     RegisterGameDumpSections(engine);
     RegisterWorld(engine);
+    RegisterExpansionContent(engine);
+    RegisterBannerContent(engine);
     RegisterDeviceServices(engine);
     RegisterPlayer(engine, options);
     RegisterUi(engine);
     RegisterHands(engine);
+    RegisterFurnitureDriver(engine);
     RegisterLaptop(engine);
     RegisterRestaurantLife(engine);
     RegisterCashier(engine);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/content/BannerContent.h"
 #include "game/content/CashierContent.h"
 #include "game/content/DeviceServices.h"
 #include "game/content/GameBoot.h"
@@ -16,6 +17,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ObjectPoolingManager.h"
 #include "game/core/RecordDatabase.h"
+#include "game/furniture/ExpandsManager.h"
 
 namespace game {
 
@@ -42,6 +44,8 @@ void BuildGameScene(engine::Scene& scene) {
     gameManager.isMobile = CurrentGameOptions().touch;
 
     scene.CreateObject("Object Pooling Manager", &managerObject).AddComponent<ObjectPoolingManager>();
+    gameManager.ExpandsManager =
+        &scene.CreateObject("Expands Manager", &managerObject).AddComponent<ExpandsManager>();
     LevelManager& levelManager =
         scene.CreateObject("Level Manager", &managerObject).AddComponent<LevelManager>();
     levelManager.levels = {kRestaurantLevelTemplate};
@@ -53,6 +57,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayer(scene);
     BuildSound(scene);
     BuildScreens(scene);
+    BuildMenuPricing(scene);
     BuildCashierScreen(scene);
     BuildRestaurantLife(scene);
     BuildTutorialScreens(scene);

@@ -14,6 +14,7 @@
 #include "game/core/InteractableObject.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelManager.h"
+#include "game/furniture/FurniturePack.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerObjectHoldManager.h"
@@ -37,11 +38,13 @@ double Rounded(float value) {
     return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
 }
 
-// The pack template of a product ID, or a template by its name (product IDs and product templates
-// may share a name: the ID wins, since a pack is what arrives).
+// The pack template of a product or furniture ID, or a template by its name (product IDs and product
+// templates may share a name: the ID wins, since a pack is what arrives).
 std::string PackTemplateFor(const std::string& name) {
     if (GlobalScriptableObjectsManager* catalogue = GlobalScriptableObjectsManager::Instance())
         if (ProductData* product = catalogue->FindProductData(name)) return product->PackPrefab;
+    if (GlobalScriptableObjectsManager* catalogue = GlobalScriptableObjectsManager::Instance())
+        if (FurnitureData* furniture = catalogue->FindFurnitureData(name)) return furniture->PackPrefab;
     if (engine::Engine::Current().GetTemplates().Has(name)) return name;
     return {};
 }
@@ -112,6 +115,9 @@ Json HeldDump() {
         for (const auto& product : pack->Products())
             if (product) products.push_back(product->ID());
         out["products"] = std::move(products);
+    } else if (const FurniturePack* furniturePack = held->Get<FurniturePack>()) {
+        out["kind"] = "furniture pack";
+        out["opened"] = furniturePack->IsOpened();
     } else {
         out["kind"] = "object";
     }

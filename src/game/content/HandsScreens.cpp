@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/content/FurnitureContent.h"
 #include "game/content/GameScene.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/GameManager.h"
@@ -191,6 +192,7 @@ void BuildHandsPanels(SceneObject& screen, UIManager& manager, bool touch) {
     manager.InteractionUIManager = &interaction;
     manager.HoldUIManager = &hold;
     manager.ProductsPackUIManager = &pack;
+    BuildFurniturePanels(hands, manager, touch);
     if (!touch) {
         AddPackKey(hands, InputBindings::OpenPack, {pack.buttonOpenThePack, pack.buttonCloseThePack});
         AddPackKey(hands, InputBindings::PutOnShelf, {pack.buttonPutProductToShelf});

@@ -258,9 +258,12 @@ void BuildFurnitureRow(SceneObject& root) {
     };
     row.furnitureNameText = &CardLabel(card, "Furniture Name Text", "", Type::Body, {0, -116}, {280, 36},
                                        Palette::Ink, TextAnchor::MiddleCenter, true);
-    row.furnitureDescriptionText =
-        &CardLabel(card, "Furniture Description Text", "", Type::Caption - 4, {0, -150}, {280, 28},
-                   Palette::InkSoft, TextAnchor::MiddleCenter);
+    // Two short lines under the name.
+    Text& description = CardLabel(card, "Furniture Description Text", "", Type::Caption - 6, {0, -146},
+                                  {272, 50}, Palette::InkSoft, TextAnchor::UpperCenter);
+    description.wrap = true;
+    description.minFontSize = 12;
+    row.furnitureDescriptionText = &description;
     SceneObject& panel = kit::Node(card, "Default Panel");
     row.defaultPanel = &panel;
     CountControls controls = AddCountControls(panel, row, "Furniture");
@@ -358,19 +361,16 @@ void BuildMenuRow(SceneObject& root) {
         kit::Place(line, {0, 1}, {26, -132.0f - 40.0f * static_cast<float>(i)}, {388, 38});
         MenuOptionUIElement& option = line.AddComponent<MenuOptionUIElement>();
         Image& icon = kit::Box(line, "Icon", Color::White(), 0);
-        kit::Place(icon.Owner(), {0, 0.5f}, {0, 0}, {48, 48});
+        kit::Place(icon.Owner(), {0, 0.5f}, {0, 0}, {38, 38});
         icon.preserveAspect = true;
         icon.raycastTarget = false;
         option.iconImage = &icon;
         Text& name = kit::Label(line, "Name", "", Type::Caption, Palette::Ink, TextAnchor::MiddleLeft);
-        kit::Place(name.Owner(), {0, 0.5f}, {56, 0}, {140, 48});
+        kit::Place(name.Owner(), {0, 0.5f}, {50, 0}, {290, 38});
         name.wrap = false;
-        name.bestFit = true;
-        name.minFontSize = 14;
         option.nameText = &name;
-        Text& tick =
-            kit::Label(line, "Tick", "\u2714", Type::Caption, Palette::Success, TextAnchor::MiddleRight);
-        kit::Place(tick.Owner(), {1, 0.5f}, {0, 0}, {30, 48});
+        Text& tick = kit::Label(line, "Tick", "OK", Type::Caption, Palette::Success, TextAnchor::MiddleRight);
+        kit::Place(tick.Owner(), {1, 0.5f}, {0, 0}, {40, 38});
         tick.Owner().SetActive(false);
         option.markIconObject = &tick.Owner();
         line.SetActive(false);

@@ -12,7 +12,10 @@
 #include "engine/navigation/NavObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
+#include "game/content/BannerContent.h"
 #include "game/content/CashierContent.h"
+#include "game/content/FurnitureContent.h"
+#include "game/content/ExpansionContent.h"
 #include "game/content/KitchenContent.h"
 #include "game/content/LaptopContent.h"
 #include "game/content/LevelBlock.h"
@@ -296,8 +299,10 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         const auto templateName = engine::JsonGet<std::string>(item, "template", "");
         engine::SceneObject* place = findPlace(engine::JsonGet<std::string>(item, "place", ""));
         if (!place) return;
-        engine::SceneObject* piece = engine::Instantiate(
-            templateName, &root, place->GetTransform().Position(), place->GetTransform().Rotation());
+        // A piece may stand in a group: one in an expansion area comes and goes with the area.
+        engine::SceneObject* piece =
+            engine::Instantiate(templateName, &Group(level, engine::JsonGet<std::string>(item, "group", "")),
+                                place->GetTransform().Position(), place->GetTransform().Rotation());
         Furniture* furniture = piece ? piece->Get<Furniture>() : nullptr;
         if (!furniture) {
             engine::Log::Warning(engine::JsonSource::Prefix() + "level data: \"" + templateName +
@@ -305,8 +310,12 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
             if (piece) engine::DestroyNow(piece);
             return;
         }
+        // Its authored turn is its rotation value until the player turns it.
+        furniture->currentRotationValue = place->GetTransform().EulerAngles().y;
         controller.furniture.emplace_back(furniture);
     });
+    BuildFurniturePlacementBounds(
+        root, data.contains("furniturePlacement") ? data["furniturePlacement"] : engine::Json());
 
     // Built-in product shelves (the kitchen's): part of the building, not furniture. Numbered so that
     // each unit has a name of its own.
@@ -362,6 +371,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
 
     root.AddComponent<engine::NavMeshSurface>();
     DressLevel(root);
+    BuildMenuBanners(root);
+    BuildExpansionAreas(root, data);
     BuildCashierDesk(root);
     BuildKitchen(root);
     BuildTutorial(tutorial, root);

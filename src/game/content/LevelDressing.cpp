@@ -384,10 +384,12 @@ void DressCeiling(SceneObject& root, SceneObject& props) {
     AddCeilingLights(props, -10.0f, 10.0f, -6.5f, 0.5f);
     AddCeilingLights(props, -10.0f, 10.0f, 5.0f, 8.0f);
     // Each expansion room gets a ceiling too, part of its group so it goes with the room.
-    for (const char* group : {"Expansion Area 1", "Expansion Area 2"}) {
-        SceneObject* area = Find(root, group);
-        SceneObject* floor = Find(root, std::string("Expansion Floor ") + group[15]);
-        if (!area || !floor) continue;
+    SceneObject* expansions = Find(root, "Expansions");
+    for (SceneObject* area : expansions ? expansions->Children() : std::vector<SceneObject*>{}) {
+        const std::string prefix = "Expansion Area ";
+        if (area->Name().rfind(prefix, 0) != 0) continue;
+        SceneObject* floor = Find(*area, "Expansion Floor " + area->Name().substr(prefix.size()));
+        if (!floor) continue;
         const LevelBlock* block = floor->Get<LevelBlock>();
         const Vec3 at = floor->GetTransform().Position();
         SceneObject& roof = AddProp(*area, "Ceiling", engine::SharedMesh(engine::Primitive::Box),

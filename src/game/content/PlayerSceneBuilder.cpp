@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "game/content/FurnitureContent.h"
 #include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
 #include "game/content/PlayerRegistration.h"
@@ -170,6 +171,7 @@ void BuildPlayer(engine::Scene& scene) {
     player.PlayerInterarctionManager = &playerObject.AddComponent<PlayerInterarctionManager>();
     player.PlayerObjectHoldManager = &playerObject.AddComponent<PlayerObjectHoldManager>();
     player.PlayerProductsPackManager = &playerObject.AddComponent<PlayerProductsPackManager>();
+    BuildPlayerFurnitureManagers(playerObject, player);
     engine::SceneObject& holdPoint = scene.CreateObject("Default Hold Point", &eye);
     holdPoint.GetTransform().SetLocalPosition(kHoldPoint);
     holdPoint.AddComponent<ObjectHoldPoint>().id = "DefaultHoldPoint";

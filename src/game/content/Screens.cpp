@@ -20,6 +20,7 @@
 #include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsScreens.h"
+#include "game/content/KitchenContent.h"
 #include "game/content/LaptopContent.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/BootManager.h"
@@ -214,6 +215,7 @@ UIGamePlay& BuildGamePlayScreen(SceneObject& canvas, UIManager& manager) {
     manager.overlay = &BuildHeader(screen, gamePlay);
     BuildOrderBoard(screen);
     BuildLaptopScreen(screen);
+    BuildRestaurantNotices(screen, manager);
     return gamePlay;
 }
 

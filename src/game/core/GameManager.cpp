@@ -8,6 +8,7 @@
 #include "game/core/GameSettingsData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ObjectPoolingManager.h"
+#include "game/furniture/ExpandsManager.h"
 #include "game/player/TouchManager.h"
 #include "game/progression/LevelExpManager.h"
 #include "game/ui/AudioManager.h"
@@ -53,6 +54,10 @@ void GameManager::Init() {
 
     _stateLogListener = OnGameStateChanged.Subscribe(
         [this] { engine::Log::Info(std::string("Game State is : ") + GameStateName(_gameState), Name()); });
+
+    // Expansion-linked objects switched off in the scene are woken before anything reads the scene.
+    if (!ExpandsManager) ExpandsManager = FindSubManager<game::ExpandsManager>(true);
+    if (game::ExpandsManager* expands = ExpandsManager.Get()) expands->Initialize();
 
     objectPoolingManager = FindSubManager<ObjectPoolingManager>(true);
     if (objectPoolingManager) objectPoolingManager = objectPoolingManager->Initialize();

@@ -17,6 +17,7 @@ class CameraManager;
 class ObjectPoolingManager;
 class LevelExpManager;
 class CustomersManager;
+class ExpandsManager;
 class VirtualCamera;
 
 enum class GameState : std::int32_t { Loading = 0, Ready = 1, Gameplay = 2, Complete = 3, Fail = 4 };
@@ -42,6 +43,8 @@ public:
     // Scene configuration.
     engine::Ref<VirtualCamera> additionalVirtualCamera;
     engine::Ref<CustomersManager> customersManager;
+    // Wakes the expansion-linked objects at start; found below this object when not set.
+    engine::Ref<game::ExpandsManager> ExpandsManager;
     bool isMobile = true;                                           // touch scheme; false: keyboard and mouse
     std::vector<engine::Ref<engine::Component>> desktopBehaviours;  // enabled only when !isMobile
 

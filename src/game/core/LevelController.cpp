@@ -5,13 +5,16 @@
 #include "engine/persistence/PreferenceReads.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "game/core/FurnitureData.h"
+#include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
 #include "game/core/SaveRecords.h"
 #include "game/core/SavedKeys.h"
 #include "game/furniture/Furniture.h"
 #include "game/products/ProductsShelf.h"
+#include "game/progression/CustomerOrderMenuBanner.h"
 #include "game/restaurant/CashierLine.h"
 #include "game/restaurant/CookingSpot.h"
+#include "game/restaurant/CustomersManager.h"
 #include "game/restaurant/ServiceLine.h"
 #include "game/restaurant/ServiceSpot.h"
 #include "game/restaurant/Table.h"
@@ -27,14 +30,14 @@ LevelController* LevelController::Initialize() {
     _initialized = true;
     const engine::SceneObject& root = Owner();
 
-    // In hierarchy order. The banner list fills from the components of that kind, which the level
-    // does not carry yet.
+    // In hierarchy order.
     Collect(root, _cashierLines);
     Collect(root, _serviceLines);
     Collect(root, _cookingSpots);
     Collect(root, _serviceSpots);
     Collect(root, _tables);
     Collect(root, _productsShelves);
+    Collect(root, _menuBanners);
     // The level's own shelves take the low numbers, before any added furniture's.
     for (std::size_t i = 0; i < _productsShelves.size(); ++i)
         if (ProductsShelf* shelf = _productsShelves[i].Get()) shelf->Initialize(ShelfId(i));
@@ -84,6 +87,7 @@ void LevelController::LoadFurniture() {
 }
 
 void LevelController::NewFurnitureAdded(Furniture& piece) {
+    piece.isAddedToLevel = true;
     piece.Initialize(FurnitureId(furniture.size()));
     furniture.emplace_back(&piece);
     SaveFurniture();
@@ -91,6 +95,16 @@ void LevelController::NewFurnitureAdded(Furniture& piece) {
         shelf->Initialize(ShelfId(_productsShelves.size()));
         _productsShelves.emplace_back(shelf);
     }
+    bool addedTable = false;
+    for (Table* table : piece.Owner().FindAllInChildren<Table>(false)) {
+        _tables.emplace_back(table);
+        addedTable = true;
+    }
+    // Re-created pieces are counted in by the first wave itself; a new table asks for its guests.
+    if (addedTable && _isFurnitureLoaded)
+        if (GameManager* manager = GameManager::ExistingInstance())
+            if (CustomersManager* customers = manager->customersManager.Get())
+                customers->SpawnInitialCustomers();
 }
 
 void LevelController::SaveFurniture() {

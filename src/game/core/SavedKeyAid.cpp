@@ -8,7 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/resources/Json.h"
+#include "game/core/CustomerOrderData.h"
 #include "game/core/DataManager.h"
+#include "game/core/ExpandData.h"
+#include "game/core/RecordDatabase.h"
 #include "game/core/SaveDateTime.h"
 #include "game/core/SaveRecords.h"
 #include "game/core/SavedKeys.h"
@@ -106,10 +109,22 @@ std::string WriteSavedKey(const std::string& key, const std::string& value) {
                 flag = true;
             else if (value != "0" && value != "false")
                 return refusal + " (1, 0, true or false)";
-            if (key == K::SoundKey)
+            if (key == K::SoundKey) {
                 DataManager::SetSound(flag);
-            else
-                DataManager::SetFlag(key, flag);
+                return {};
+            }
+            // An unlock goes through its record, so the scene follows it at once.
+            for (ExpandData* record : RecordDatabase::Current().ExpandDatas())
+                if (record && record->IsUnlockedKey() == key) {
+                    record->SetIsUnlocked(flag);
+                    return {};
+                }
+            for (CustomerOrderData* record : RecordDatabase::Current().CustomerOrderDatas())
+                if (record && record->IsUnlockedKey() == key) {
+                    record->SetIsUnlocked(flag);
+                    return {};
+                }
+            DataManager::SetFlag(key, flag);
             return {};
         }
         case SavedKeyKind::Integer: {

@@ -14,11 +14,15 @@ public:
     engine::Ref<engine::SceneObject> leftPackCover;
     engine::Ref<engine::SceneObject> rightPackCover;
 
+    static constexpr float kLidDuration = 0.5f;
+
     bool IsOpened() const { return _isOpened; }
     Furniture* GetFurniture() const { return _furniture.Get(); }
 
     // Finds the piece, switches it off and remembers the lids' closed angles.
     void OnCreate() override;
+    // Swings both lids open and shows the piece inside.
+    void OpenThePack();
 
 private:
     bool _isOpened = false;

@@ -14,6 +14,8 @@ namespace game {
 class PlayerInterarctionManager;
 class PlayerObjectHoldManager;
 class PlayerProductsPackManager;
+class PlayerFurniturePackManager;
+class PlayerFurniturePlacementManager;
 class DesktopPlayerInputManager;
 class MobilePlayerInputManager;
 
@@ -25,6 +27,8 @@ public:
     engine::Ref<game::PlayerInterarctionManager> PlayerInterarctionManager;
     engine::Ref<game::PlayerObjectHoldManager> PlayerObjectHoldManager;
     engine::Ref<game::PlayerProductsPackManager> PlayerProductsPackManager;
+    engine::Ref<game::PlayerFurniturePackManager> PlayerFurniturePackManager;
+    engine::Ref<game::PlayerFurniturePlacementManager> PlayerFurniturePlacementManager;
     engine::Ref<engine::SceneObject> cameraForwardPoint;
     engine::Ref<DesktopPlayerInputManager> desktopPlayerInputManager;
     engine::Ref<MobilePlayerInputManager> mobilePlayerInputManager;

@@ -10,6 +10,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/HoldableObject.h"
 #include "game/core/InteractableObject.h"
+#include "game/furniture/Furniture.h"
+#include "game/furniture/FurniturePack.h"
+#include "game/furniture/PlayerFurniturePackManager.h"
+#include "game/furniture/PlayerFurniturePlacementManager.h"
 #include "game/player/InteractionUIManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerObjectHoldManager.h"
@@ -77,6 +81,10 @@ void PlayerInterarctionManager::Update() {
     FindCollaborators();
     Player* player = _player.Get();
     if (!player || !player->IsCanMove()) return NoTarget();
+    // While a piece of furniture is being placed, the hands are busy with it.
+    if (const PlayerFurniturePlacementManager* placement = player->PlayerFurniturePlacementManager.Get();
+        placement && placement->AssignedFurniture())
+        return NoTarget();
     InteractableObject* target = FindTarget();
     if (!target) return NoTarget();
 
@@ -129,7 +137,14 @@ void PlayerInterarctionManager::DoInteract(InteractableObject& target) {
     if (ProductsPack* pack = object.Get<ProductsPack>())
         if (PlayerProductsPackManager* packs = player->PlayerProductsPackManager.Get())
             packs->Initialize(pack);
-    // Furniture packs and placing furniture hand over here once the furniture managers exist.
+    if (FurniturePack* pack = object.Get<FurniturePack>())
+        if (PlayerFurniturePackManager* packs = player->PlayerFurniturePackManager.Get())
+            packs->Initialize(pack);
+    if (hold && hold->CurrentHoldingObject()) return;
+    // Any interactable of a placed piece (a shelf of a shelf unit too) picks the piece up again.
+    if (Furniture* furniture = object.FindInParents<Furniture>())
+        if (PlayerFurniturePlacementManager* placement = player->PlayerFurniturePlacementManager.Get())
+            if (placement->CanPickUp(*furniture)) placement->AssignFurniture(*furniture);
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/core/HoldableObject.h"
 #include "game/core/ObjectHoldPoint.h"
+#include "game/furniture/FurniturePack.h"
+#include "game/furniture/PlayerFurniturePackManager.h"
 #include "game/player/HoldUIManager.h"
 #include "game/player/Player.h"
 #include "game/products/PlayerProductsPackManager.h"
@@ -71,6 +73,9 @@ void PlayerObjectHoldManager::ReleaseCurrentHoldingObject() {
     if (held->Get<ProductsPack>() && player)
         if (PlayerProductsPackManager* packs = player->PlayerProductsPackManager.Get())
             packs->Initialize(nullptr);
+    if (held->Get<FurniturePack>() && player)
+        if (PlayerFurniturePackManager* packs = player->PlayerFurniturePackManager.Get())
+            packs->Initialize(nullptr);
     if (HoldUIManager* panel = HoldPanel()) panel->Initialize(this, nullptr);
 }
 
@@ -80,6 +85,9 @@ void PlayerObjectHoldManager::Update() {
         _isHolding = false;
         if (_player)
             if (PlayerProductsPackManager* packs = _player->PlayerProductsPackManager.Get())
+                packs->Initialize(nullptr);
+        if (_player)
+            if (PlayerFurniturePackManager* packs = _player->PlayerFurniturePackManager.Get())
                 packs->Initialize(nullptr);
         if (HoldUIManager* panel = HoldPanel()) panel->Initialize(this, nullptr);
     }

@@ -13,6 +13,7 @@
 #include "game/daytime/DayTimeManager.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/JourneyLevel.h"
+#include "game/restaurant/Table.h"
 
 namespace game {
 
@@ -85,7 +86,11 @@ void CustomersManager::SpawnInitialCustomers() {
 
 engine::Routine CustomersManager::FirstWave() {
     LevelController* level = Level();
-    const int tables = level ? static_cast<int>(level->Tables().size()) : 0;
+    // Tables of areas not opened yet are not the restaurant's.
+    int tables = 0;
+    if (level)
+        for (const auto& ref : level->Tables())
+            if (const Table* table = ref.Get(); table && table->Owner().IsActive()) ++tables;
     const int count = 2 * tables - _activeCustomerCount + 1;
     for (int i = 0; i < count; ++i) {
         SpawnNewCustomer("InteractWithCashierLineBehaviour");

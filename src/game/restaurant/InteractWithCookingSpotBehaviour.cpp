@@ -1,16 +1,22 @@
 #include "game/restaurant/InteractWithCookingSpotBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "game/behaviours/AnimatorHandler.h"
 #include "game/behaviours/BehaviourManager.h"
+#include "game/behaviours/Character.h"
 #include "game/behaviours/MoveToTargetPointBehaviour.h"
+#include "game/cashier/CashierWorldUIManager.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/LevelController.h"
 #include "game/core/ProductData.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/CookingSpot.h"
 #include "game/restaurant/JourneyLevel.h"
+#include "game/restaurant/MessageBubbleInfoLabel.h"
 #include "game/restaurant/ServiceSpot.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -40,6 +46,17 @@ ProductsShelf* ShelfHolding(const ProductData& product) {
     for (const auto& ref : level->ProductsShelves())
         if (ProductsShelf* shelf = ref.Get(); shelf && shelf->IsHaveTargetProduct(product)) return shelf;
     return nullptr;
+}
+
+// The main screen's kitchen bubble, shown while a worker misses products.
+void ChangeKitchenInfoLabel(bool shown) {
+    UIManager* ui = UIManager::ExistingInstance();
+    MessageBubbleInfoLabel* label = ui ? ui->kitchenInfoLabel.Get() : nullptr;
+    if (!label) return;
+    if (shown)
+        label->Show();
+    else
+        label->Hide();
 }
 
 }  // namespace
@@ -80,8 +97,8 @@ void InteractWithCookingSpotBehaviour::OnUpdate() {
         return;
     }
     if (!_isStartedToMovement) {
-        if (serviceSpot->IsHaveActiveOrder()) {
-            _currentOrder = serviceSpot->GetAnActiveOrder();
+        if (CustomerOrderData* order = UnclaimedOrder()) {
+            _currentOrder = order;
             m->StartABehaviour(*move, spot->InteractPoint());
             _isStartedToMovement = true;
             SetNotice(waitingNewForCustomerOrderInfoLabelObject, false);
@@ -95,16 +112,58 @@ void InteractWithCookingSpotBehaviour::OnUpdate() {
     CheckProductsAndCook();
 }
 
+CustomerOrderData* InteractWithCookingSpotBehaviour::UnclaimedOrder() const {
+    ServiceSpot* serviceSpot = _serviceSpot.Get();
+    if (!serviceSpot || !serviceSpot->IsHaveActiveOrder()) return nullptr;
+    // Another worker walking to its stove with an order has claimed one occurrence of that menu; two
+    // workers taking the same order would cook it twice.
+    std::vector<const CustomerOrderData*> claimed;
+    for (const auto& ref : _cookingSpots) {
+        const CookingSpot* spot = ref.Get();
+        Character* other = spot ? spot->AssignedCharacter() : nullptr;
+        BehaviourManager* m = other ? other->GetBehaviourManager() : nullptr;
+        const auto* behaviour =
+            m ? m->GetABehaviour<InteractWithCookingSpotBehaviour>("InteractWithCookingSpotBehaviour")
+              : nullptr;
+        if (behaviour && behaviour != this && behaviour->_isStartedToMovement &&
+            !behaviour->_isStartedToCooking && behaviour->_currentOrder)
+            claimed.push_back(behaviour->_currentOrder);
+    }
+    for (CustomerOrderData* order : serviceSpot->ActiveOrders()) {
+        const auto it = std::find(claimed.begin(), claimed.end(), order);
+        if (it == claimed.end()) return order;  // the oldest nobody is on
+        claimed.erase(it);
+    }
+    return nullptr;
+}
+
 void InteractWithCookingSpotBehaviour::CheckProductsAndCook() {
     ServiceSpot* serviceSpot = _serviceSpot.Get();
     if (!_currentOrder || !serviceSpot) return;
+    const auto& active = serviceSpot->ActiveOrders();
+    if (std::find(active.begin(), active.end(), _currentOrder) == active.end()) {
+        // Gone from the counter's list (cooked by someone else): back to waiting for the next one.
+        _currentOrder = nullptr;
+        _isStartedToMovement = false;
+        HideProductLines();
+        SetNotice(needsNecessaryProductsInfoLabelObject, false);
+        return;
+    }
     _missing.clear();
-    for (const ProductData* product : _currentOrder->ProductDatas)
-        if (product && !ShelfHolding(*product)) _missing.push_back(product);
-    if (showNecessaryProducts) showNecessaryProducts(_missing);
+    HideProductLines();
+    const auto& products = _currentOrder->ProductDatas;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const ProductData* product = products[i];
+        if (!product || ShelfHolding(*product)) continue;
+        _missing.push_back(product);
+        // Line i stands for the menu's product i, so a line shows the product it is about.
+        if (i < necessaryProductUIElements.size())
+            if (MenuOptionUIElement* line = necessaryProductUIElements[i].Get())
+                line->Initialize(product->DisplayName, iconOf ? iconOf(*product) : engine::ui::Sprite());
+    }
     if (!_missing.empty()) {
         // Nothing is taken until everything is there; the check runs again every frame.
-        if (changeKitchenInfoLabel) changeKitchenInfoLabel(true);
+        ChangeKitchenInfoLabel(true);
         SetNotice(needsNecessaryProductsInfoLabelObject, true);
         return;
     }
@@ -118,8 +177,14 @@ void InteractWithCookingSpotBehaviour::CheckProductsAndCook() {
     _cookingLeft = _currentOrder->CookingDuration;
     if (AnimatorHandler* handler = Manager()->CharacterAnimatorHandler())
         handler->SetBooleanVariable("IsCooking", true);
-    if (changeKitchenInfoLabel) changeKitchenInfoLabel(false);
+    ChangeKitchenInfoLabel(false);
     SetNotice(needsNecessaryProductsInfoLabelObject, false);
+}
+
+void InteractWithCookingSpotBehaviour::HideProductLines() {
+    for (const auto& ref : necessaryProductUIElements)
+        if (MenuOptionUIElement* line = ref.Get(); line && line->Owner().IsActiveSelf())
+            line->Owner().SetActive(false);
 }
 
 void InteractWithCookingSpotBehaviour::UpdateCooking() {

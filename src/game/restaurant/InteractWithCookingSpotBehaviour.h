@@ -4,12 +4,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiTypes.h"
 #include "game/behaviours/Behaviour.h"
 
 namespace game {
 
 class CookingSpot;
 class CustomerOrderData;
+class MenuOptionUIElement;
 class MoveToTargetPointBehaviour;
 class ProductData;
 class ServiceSpot;
@@ -26,10 +28,10 @@ public:
     // Template configuration: the notices over the worker's head.
     engine::Ref<engine::SceneObject> waitingNewForCustomerOrderInfoLabelObject;
     engine::Ref<engine::SceneObject> needsNecessaryProductsInfoLabelObject;
-    // Shows the products still missing in the notice over the head (empty: none missing).
-    std::function<void(const std::vector<const ProductData*>&)> showNecessaryProducts;
-    // The main screen's kitchen bubble: shown while products are missing.
-    std::function<void(bool)> changeKitchenInfoLabel;
+    // The product lines of the missing-products notice, as many as the longest menu has products.
+    std::vector<engine::Ref<MenuOptionUIElement>> necessaryProductUIElements;
+    // The picture of a product on those lines.
+    std::function<engine::ui::Sprite(const ProductData&)> iconOf;
 
     CookingSpot* TargetCookingSpot() const { return _targetCookingSpot.Get(); }
     const CustomerOrderData* CurrentOrder() const { return _currentOrder; }
@@ -42,8 +44,11 @@ public:
     void OnStop() override;
 
 private:
+    // The oldest active order that no other worker is already walking to cook.
+    CustomerOrderData* UnclaimedOrder() const;
     void CheckProductsAndCook();
     void UpdateCooking();
+    void HideProductLines();
     void SetNotice(engine::Ref<engine::SceneObject>& notice, bool shown);
 
     engine::Ref<MoveToTargetPointBehaviour> _moveToTargetPointBehaviour;

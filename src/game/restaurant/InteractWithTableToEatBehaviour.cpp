@@ -11,10 +11,12 @@
 #include "game/core/LevelController.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/JourneyLevel.h"
+#include "game/restaurant/MessageBubbleInfoLabel.h"
 #include "game/restaurant/ServiceLine.h"
 #include "game/restaurant/ServiceSpot.h"
 #include "game/restaurant/Table.h"
 #include "game/restaurant/Tray.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 namespace {
@@ -44,8 +46,30 @@ void InteractWithTableToEatBehaviour::OnStart(const std::any& value) {
 void InteractWithTableToEatBehaviour::ShowNoTable(bool shown) {
     if (_noTableShown == shown) return;
     _noTableShown = shown;
-    if (Customer* customer = _customer.Get(); customer && changeNoTableInfoLabel)
-        changeNoTableInfoLabel(*customer, shown);
+    Customer* customer = _customer.Get();
+    if (!shown) {
+        if (MessageBubbleInfoLabel* label = _noTableInfoLabel.Get()) label->Hide();
+        return;
+    }
+    if (!_noTableInfoLabel) {
+        // The customer's own copy, next to the template in the main screen's bubble strip.
+        UIManager* ui = UIManager::ExistingInstance();
+        MessageBubbleInfoLabel* original = ui ? ui->customerNoTableInfoLabel.Get() : nullptr;
+        if (!original) return;
+        engine::SceneObject* copy = engine::Instantiate(
+            original->Owner(),
+            original->GetTransform().Parent() ? &original->GetTransform().Parent()->Owner() : nullptr);
+        _noTableInfoLabel = copy ? copy->Get<MessageBubbleInfoLabel>() : nullptr;
+        if (!_noTableInfoLabel) return;
+        if (customer) copy->SetName("No Table Info Label " + customer->Owner().Name());
+    }
+    _noTableInfoLabel->Show(customer ? &customer->ProfileSprite() : nullptr);
+}
+
+void InteractWithTableToEatBehaviour::OnDestroy() {
+    // The bubble lives on the main screen and goes with its customer.
+    if (MessageBubbleInfoLabel* label = _noTableInfoLabel.Get()) engine::Destroy(&label->Owner());
+    Behaviour::OnDestroy();
 }
 
 void InteractWithTableToEatBehaviour::TakeTray() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "game/behaviours/Behaviour.h"
@@ -8,6 +6,7 @@
 namespace game {
 
 class Customer;
+class MessageBubbleInfoLabel;
 class MoveToTargetPointBehaviour;
 class Table;
 
@@ -16,16 +15,15 @@ class Table;
 // time, leave the tray as trash in the seat and head out.
 class InteractWithTableToEatBehaviour : public Behaviour {
 public:
-    // Shows (true) or hides this customer's no-free-table bubble; set by the scene.
-    std::function<void(Customer&, bool)> changeNoTableInfoLabel;
-
     Table* TargetTable() const { return _targetTable.Get(); }
     bool IsStartedToEat() const { return _isStartedToEat; }
     bool IsNoTableShown() const { return _noTableShown; }
+    MessageBubbleInfoLabel* NoTableInfoLabel() const { return _noTableInfoLabel.Get(); }
 
     void OnStart(const std::any& value) override;
     void OnUpdate() override;
     void OnStop() override;
+    void OnDestroy() override;
 
 private:
     void TakeTray();
@@ -37,6 +35,7 @@ private:
     engine::Ref<Customer> _customer;
     engine::Ref<Table> _targetTable;
     bool _isStartedToEat = false;
+    engine::Ref<MessageBubbleInfoLabel> _noTableInfoLabel;
     bool _noTableShown = false;
     float _eatingLeft = 0;
 };

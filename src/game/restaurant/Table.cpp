@@ -8,9 +8,12 @@ namespace game {
 
 void Table::OnFirstFrame() {
     _assignedCharacters.assign(sitPoints.size(), engine::Ref<engine::SceneObject>());
+    if (sitPoints.empty()) engine::Log::Warning("The table has no sit points: it gives no seats", Name());
 }
 
 bool Table::IsAvailable() const {
+    // A table out of the world (in an area not opened yet) seats nobody.
+    if (!Owner().IsActive()) return false;
     for (const auto& seat : _assignedCharacters)
         if (!seat) return true;
     return false;
@@ -65,6 +68,8 @@ void Table::ACharacterLeaved(engine::SceneObject& character) {
         // The eaten tray stays behind as trash and keeps the seat until it is cleared away.
         Service* tray = customer->GetService();
         entry = tray ? tray->ConvertToTrash(*this, seat) : nullptr;
+        // Named after who left it, so every piece of trash can be told apart.
+        if (engine::SceneObject* trash = entry.Get()) trash->SetName("Service Trash of " + character.Name());
     } else {
         entry = nullptr;
     }

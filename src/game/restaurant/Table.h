@@ -20,7 +20,7 @@ public:
         return _assignedCharacters;
     }
     int SeatCount() const { return static_cast<int>(_assignedCharacters.size()); }
-    // At least one seat is free.
+    // In the world, with at least one seat free.
     bool IsAvailable() const;
 
     // Puts the object into the first free seat; without one nothing happens.

@@ -19,6 +19,10 @@ class UIPauseMenu;
 class InteractionUIManager;
 class HoldUIManager;
 class ProductsPackUIManager;
+class FurniturePackUIManager;
+class FurniturePlacementUIManager;
+class CustomerOrderPriceSetUIManager;
+class MessageBubbleInfoLabel;
 
 // The holder of every screen and panel of the game scene. It switches the three top-level screens
 // (main menu, gameplay, level end) as the game state changes; other parts reach their panels through
@@ -33,9 +37,16 @@ public:
     engine::Ref<game::InteractionUIManager> InteractionUIManager;
     engine::Ref<game::HoldUIManager> HoldUIManager;
     engine::Ref<game::ProductsPackUIManager> ProductsPackUIManager;
+    engine::Ref<game::FurniturePackUIManager> FurniturePackUIManager;
+    engine::Ref<game::FurniturePlacementUIManager> PlacementUIManager;
+    engine::Ref<game::CustomerOrderPriceSetUIManager>
+        CustomerOrderPriceSetUIManager;  // a menu banner's prices
     engine::Ref<engine::ui::CanvasGroup> MainCanvasGroup;
     engine::Ref<engine::SceneObject> trashInfoObject;
     engine::Ref<engine::SceneObject> MessageBubbleInfoLabelsScrollViewObject;
+    // The bubbles of that strip: the kitchen's, and the template of a customer's no-free-table one.
+    engine::Ref<game::MessageBubbleInfoLabel> kitchenInfoLabel;
+    engine::Ref<game::MessageBubbleInfoLabel> customerNoTableInfoLabel;
 
     // The settings panel and the pause menu, opened from the gameplay screen and by Escape.
     engine::Ref<game::UISettings> settings;

@@ -146,6 +146,41 @@ TEST_F(NavigationTest, ACarvedObstacleChangesThePathAndRemovingItRestoresIt) {
     EXPECT_GT(PathLength(corners), 4.5f) << "a detour around its new place";
 }
 
+TEST_F(NavigationTest, CarvingKeepsToTheFrameBudgetAndFinishesOnLaterFrames) {
+    Room();
+    Frames(1);
+    ASSERT_TRUE(_nav->HasMesh());
+    // One tile a frame: a change over many tiles spreads out.
+    _nav->maxTileRebuildsPerFrame = 1;
+    const long long before = _nav->TileUpdates().updates;
+    SceneObject& bench = E().CreateObject("long bench");
+    bench.SetActive(false);  // carves once, at its full size
+    bench.GetTransform().SetPosition({0, 0.4f, -6});
+    bench.AddComponent<NavObstacle>().size = {18, 0.8f, 1};
+    bench.SetActive(true);
+    EXPECT_TRUE(_nav->TilesPending()) << "more tiles wait than one frame may rebuild";
+    int frames = 0;
+    while (_nav->TilesPending() && frames < 100) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(_nav->TilesPending());
+    EXPECT_GE(frames, 2) << "spread over frames";
+    EXPECT_GE(_nav->TileUpdates().updates - before, 3);
+    NavMeshHit hit;
+    for (float x : {-8.0f, 0.0f, 8.0f}) EXPECT_FALSE(_nav->SamplePosition({x, 0, -6}, hit, 0.1f)) << x;
+
+    // With the default budget a piece carves at once, within the frame it is put down.
+    _nav->maxTileRebuildsPerFrame = 8;
+    SceneObject& table = E().CreateObject("table");
+    table.SetActive(false);
+    table.GetTransform().SetPosition({0, 0.4f, -2});
+    table.AddComponent<NavObstacle>().size = {1, 0.8f, 1};
+    table.SetActive(true);
+    EXPECT_FALSE(_nav->TilesPending());
+    EXPECT_FALSE(_nav->SamplePosition({0, 0, -2}, hit, 0.1f));
+}
+
 TEST_F(NavigationTest, TurnedObstaclesCarveTheirOwnFootprint) {
     Room();
     SceneObject& bench = E().CreateObject("bench");

@@ -108,4 +108,21 @@ TEST_F(TableTest, LeavingWithoutASeatIsAWarningAndChangesNothing) {
     EXPECT_TRUE(table.AssignedCharacters()[0].Is(&sitter.Owner()));
 }
 
+TEST_F(TableTest, ATableWithoutSitPointsHasNoSeatsAndSaysSoOnce) {
+    engine::LogCapture log;
+    game::Table& table = MakeTable(0);
+    Frames(5);
+    game::Customer& customer = MakeCustomer("Customer");
+    EXPECT_EQ(table.SeatCount(), 0);
+    EXPECT_FALSE(table.IsAvailable());
+    table.ACharacterAssigned(customer.Owner());
+    EXPECT_FALSE(table.IsCharacterAssigned(customer.Owner()));
+    EXPECT_EQ(table.GetTargetSitPoint(customer.Owner()), nullptr);
+    EXPECT_EQ(log.Count("The table has no sit points: it gives no seats"), 1);
+    // Reporting someone who never sat there is the usual warning, and nothing more.
+    table.ACharacterLeaved(customer.Owner());
+    EXPECT_EQ(log.Count("Missing character index!"), 1);
+    EXPECT_EQ(log.Count("The table has no sit points: it gives no seats"), 1);
+}
+
 }  // namespace

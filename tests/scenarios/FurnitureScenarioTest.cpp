@@ -1,0 +1,419 @@
+// Furniture in the real game headless, driven as a player would: a delivered pack opened into a piece
+// that follows the player, turns, is refused over a table and placed on free floor, found again after
+// a restart, picked up and moved; the numbering of shelves in added shelf units; saved places that
+// cannot be trusted; a new table's guests.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/persistence/PreferenceStore.h"
+#include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
+#include "game/cashier/CashCheckoutManager.h"
+#include "game/cashier/CashierGameplayManager.h"
+#include "game/cashier/ExactAmount.h"
+#include "game/core/CustomerOrderData.h"
+#include "game/core/LevelController.h"
+#include "game/core/ProductData.h"
+#include "game/furniture/Furniture.h"
+#include "game/furniture/FurniturePack.h"
+#include "game/player/Player.h"
+#include "game/products/ProductsShelf.h"
+#include "game/restaurant/Customer.h"
+#include "game/restaurant/Table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using engine::Json;
+
+constexpr const char* kSaveKey = "Restaurant_FurnitureSave";
+
+class FurnitureScenarioTest : public ::testing::Test {
+protected:
+    FurnitureScenarioTest()
+        : _dir(fs::temp_directory_path() / ("fryday-furniture-" + std::to_string(::getpid()))),
+          _assetsRoot(engine::Resources::AssetsRoot()) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    ~FurnitureScenarioTest() override {
+        _game.reset();
+        // The assets folder belongs to the process: the next test finds the one it had.
+        engine::Resources::SetAssetsRoot(_assetsRoot);
+        fs::remove_all(_dir);
+    }
+
+    void Boot(const std::optional<fs::path>& assets = std::nullopt) {
+        _game.reset();
+        app::Options options;
+        options.headless = true;
+        options.seed = 7;
+        options.clock = "2026-06-01T09:00:00Z";
+        options.dataDir = _dir / "data";
+        options.assetsDir = assets ? *assets : _assetsRoot;
+        _game = std::make_unique<app::GameApp>(options);
+        ASSERT_TRUE(_game->Boot());
+        for (int i = 0; i < 1200 && !(Level() && Level()->IsFurnitureLoaded()); ++i) _game->Step();
+        ASSERT_NE(Level(), nullptr);
+        ASSERT_TRUE(Level()->IsFurnitureLoaded());
+        Steps(10);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) _game->Step();
+    }
+    // Runs one script line as the driver would: its own wait, then its follow-up, then a few frames.
+    void Must(const std::string& line, int frames = 3) {
+        auto parsed = engine::ParseScript(line);
+        ASSERT_FALSE(parsed.error) << line;
+        const auto outcome = _game->Automation().RunNow(parsed.commands.front());
+        ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << line << ": " << outcome.message;
+        int wait = 0;
+        if (outcome.kind == engine::CommandOutcome::Kind::WaitFrames) wait = static_cast<int>(outcome.amount);
+        if (outcome.kind == engine::CommandOutcome::Kind::WaitSeconds)
+            wait = static_cast<int>(outcome.amount * 60.0 + 0.5);
+        if (outcome.then) wait = std::max(wait, 1);
+        Steps(wait);
+        if (outcome.then) outcome.then();
+        Steps(frames);
+    }
+    Json Dump(const char* section) { return _game->Automation().Dump()[section]; }
+    game::LevelController* Level() { return _game->Engine().FindFirst<game::LevelController>(); }
+    engine::PreferenceStore& Prefs() { return engine::Prefs(_game->Engine()); }
+
+    // The dump's entry of a piece, or null.
+    Json Piece(const std::string& id) {
+        for (const Json& piece : Dump("furniture"))
+            if (piece["id"] == id) return piece;
+        return nullptr;
+    }
+    engine::Vec3 At(const Json& piece) {
+        return {piece["position"][0].get<float>(), piece["position"][1].get<float>(),
+                piece["position"][2].get<float>()};
+    }
+    // A pack at the player's feet, picked up and opened; the piece comes out half a second later.
+    void OpenAPack(const std::string& furnitureId, const std::string& packName) {
+        Must("teleport -7.4 0 1.6", 2);
+        Must("spawn " + furnitureId + " -7.4 0 0.4", 60);
+        Must("aim " + packName);
+        ASSERT_EQ(Dump("interaction")["target"], packName);
+        Must("key press E");
+        ASSERT_TRUE(Dump("held").is_object());
+        Must("key press Q", 1);
+    }
+
+    // A copy of the game's assets whose level is changed by `edit`.
+    fs::path PurposeBuiltLevel(const std::function<void(Json&)>& edit) {
+        const fs::path assets = _dir / "assets";
+        fs::remove_all(assets);
+        fs::copy(FRYDAY_ASSETS_DIR, assets, fs::copy_options::recursive);
+        std::ifstream in(assets / "levels" / "restaurant.json");
+        Json level = Json::parse(in);
+        edit(level);
+        std::ofstream(assets / "levels" / "restaurant.json") << level.dump(2);
+        return assets;
+    }
+    double Now() { return _game->Engine().GetTime().gameTime; }
+    template <class F>
+    bool RunUntil(F done, double seconds) {
+        const double end = Now() + seconds;
+        while (!done()) {
+            if (Now() > end) return false;
+            _game->Step();
+        }
+        return true;
+    }
+    game::CashierGameplayManager& Cashier() {
+        return *_game->Engine().FindFirst<game::CashierGameplayManager>();
+    }
+    // At the desk: serves whoever reaches the front, paying as its method asks; the customer's name.
+    std::string ServeOne() {
+        Must("teleport -5 0 3.9");
+        Must("aim Cashier Desk");
+        Must("key press E", 6);
+        EXPECT_TRUE(RunUntil([&] { return Cashier().CurrentCustomer() && Cashier().CurrentOrder(); }, 120.0))
+            << "nobody reached the desk";
+        const game::CustomerOrderData* order = Cashier().CurrentOrder();
+        if (!order) return {};
+        const std::string name = Cashier().CurrentCustomer()->Owner().Name();
+        for (const game::ProductData* p : order->ProductDatas) Must("click " + p->DisplayName + " Button");
+        RunUntil([] { return false; }, 0.6);
+        Must("click Payment Button");
+        if (Cashier().IsPaymentMethodCash()) {
+            std::int64_t cents =
+                static_cast<std::int64_t>(Cashier().ExactChangeDue().ToFloat() * 100.0f + 0.5f);
+            for (const game::CashDenomination& d : game::CashDenominations())
+                while (cents >= d.cents) {
+                    Must(std::string("click ") + d.name);
+                    cents -= d.cents;
+                }
+            Must("click Confirm Change Button");
+        } else {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, Cashier().ExactPrice().ToFloat());
+            for (char c : std::string(buf, r.ptr))
+                Must(c == '.' ? std::string("click Key Point") : std::string("click Key ") + c);
+            Must("click Key Enter");
+        }
+        Must("click Leave Cashier Button", 10);
+        return name;
+    }
+    // A pack spawned beside the kitchen shelves, emptied onto a board.
+    void Stock(const std::string& productId, const std::string& packName, const std::string& board) {
+        Must("teleport -10.0 0 6.6", 2);
+        Must("spawn " + productId + " -9.2 0 6.6", 60);
+        Must("aim " + packName);
+        Must("key press E");
+        Must("teleport -10.0 0 6.6", 2);
+        Must("aim " + board);
+        Must("key press Q", 35);
+        for (int press = 0; press < 40 && !Dump("held")["products"].empty(); ++press) Must("key press F", 16);
+        Must("key press G", 30);
+    }
+
+    fs::path _dir;
+    fs::path _assetsRoot;
+    std::unique_ptr<app::GameApp> _game;
+};
+
+TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAndStaysWherePlaced) {
+    Boot();
+    EXPECT_EQ(Dump("furniture").size(), 3u) << "the level's own two tables for two and a family table";
+    OpenAPack("TableForTwo", "Table For Two Pack");
+    Must("key press Q", 10);  // a second press opens nothing more
+    EXPECT_TRUE(Piece("Furniture3").is_null()) << "the piece is still in its opening pack";
+    Steps(25);
+
+    const Json placing = Piece("Furniture3");
+    ASSERT_TRUE(placing.is_object());
+    EXPECT_EQ(placing["record"], "TableForTwo");
+    EXPECT_EQ(placing["state"], "being placed");
+    EXPECT_TRUE(Dump("held").is_null()) << "the pack left the hands";
+    EXPECT_TRUE(_game->Engine().FindAll<game::FurniturePack>().empty()) << "and is gone";
+    EXPECT_EQ(Prefs().GetString(kSaveKey), R"({"FurnitureIDs":["TableForTwo"]})")
+        << "listed before it is placed";
+    EXPECT_FALSE(Prefs().HasKey("Furniture3_SavedPosition"));
+    EXPECT_EQ(Dump("interaction")["target"], nullptr) << "nothing is aimed at while placing";
+
+    // In front of the level's second table: its spot overlaps that table, and the press is refused.
+    Must("teleport -10.2 0 -0.4");
+    Must("aim Table For Two Furniture1");
+    EXPECT_FALSE(Piece("Furniture3")["valid"].get<bool>());
+    Must("key press F");
+    EXPECT_EQ(Piece("Furniture3")["state"], "being placed");
+    EXPECT_FALSE(Prefs().HasKey("Furniture3_SavedPosition"));
+
+    Must("key press R");
+    EXPECT_FLOAT_EQ(Piece("Furniture3")["rotation"].get<float>(), 90.0f);
+    // Free floor between the tables of the dining room's middle row.
+    Must("teleport -7.4 0 1.0");
+    Must("aim Table Place 5", 8);
+    EXPECT_TRUE(Piece("Furniture3")["valid"].get<bool>()) << Dump("furniture").dump();
+    Must("key press F");
+    const Json placed = Piece("Furniture3");
+    EXPECT_EQ(placed["state"], "placed");
+    const engine::Vec3 spot = At(placed);
+    EXPECT_NEAR(spot.y, 0.0f, 0.01f) << "on the floor";
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("Furniture3_SavedRotationValue", -1.0f), 90.0f);
+    EXPECT_TRUE(Prefs().HasKey("Furniture3_SavedPosition"));
+    EXPECT_EQ(Level()->Tables().size(), 4u) << "the new table joined the list";
+    // Placed, it blocks again: the aim finds it.
+    Must("aim Table For Two Furniture3");
+    EXPECT_EQ(Dump("interaction")["target"], "Table For Two");
+
+    Boot();
+    const Json again = Piece("Furniture3");
+    ASSERT_TRUE(again.is_object()) << "re-created from the save";
+    EXPECT_EQ(again["state"], "placed");
+    EXPECT_NEAR(glm::distance(At(again), spot), 0.0f, 0.01f);
+    EXPECT_FLOAT_EQ(again["rotation"].get<float>(), 90.0f);
+    EXPECT_EQ(Level()->Tables().size(), 4u);
+
+    // Picked up again and put down elsewhere: still one piece in the save, at its new place.
+    Must("teleport -7.4 0 1.0");
+    Must("aim Table For Two Furniture3");
+    Must("key press E");
+    EXPECT_EQ(Piece("Furniture3")["state"], "being placed");
+    Must("teleport 6.8 0 1.6");
+    Must("aim Table Place 9", 8);
+    Must("key press F");
+    const Json moved = Piece("Furniture3");
+    EXPECT_EQ(moved["state"], "placed") << Dump("furniture").dump();
+    EXPECT_GT(glm::distance(At(moved), spot), 5.0f);
+    EXPECT_EQ(Prefs().GetString(kSaveKey), R"({"FurnitureIDs":["TableForTwo"]})");
+    Boot();
+    EXPECT_NEAR(glm::distance(At(Piece("Furniture3")), At(moved)), 0.0f, 0.01f);
+}
+
+TEST_F(FurnitureScenarioTest, AnOpenedPieceNeverPlacedWaitsAtTheDeliveryPointAfterARestart) {
+    Boot();
+    OpenAPack("ShelfUnit", "Shelf Unit Pack");
+    Steps(40);
+    ASSERT_EQ(Piece("Furniture3")["state"], "being placed");
+    Boot();
+    const Json piece = Piece("Furniture3");
+    ASSERT_TRUE(piece.is_object());
+    EXPECT_EQ(piece["state"], "placed");
+    EXPECT_NEAR(glm::distance(At(piece), engine::Vec3(8.5f, 0.0f, 6.2f)), 0.0f, 0.01f);
+}
+
+// Saved places a piece must not go to: each is logged and the piece is put somewhere sound.
+TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStandSomewhereSound) {
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"unreadable", "{not json"},
+        {"not a position", R"({"x":1,"y":"up","z":2})"},
+        {"far away", R"({"x":1e30,"y":0,"z":0})"},
+        {"under the floor", R"({"x":0,"y":-3,"z":-2})"},
+        {"outside the building", R"({"x":0,"y":0,"z":-12})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(_dir / "data");
+        Boot();
+        Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["FamilyTable"]})");
+        Prefs().SetString("Furniture0_SavedPosition", c.text);  // the level's own first table
+        Prefs().SetString("Furniture3_SavedPosition", c.text);  // the added family table
+        std::vector<engine::LogLine> lines;
+        const engine::Log::SinkId sink =
+            engine::Log::AddSink([&lines](const engine::LogLine& line) { lines.push_back(line); });
+        Boot();
+        engine::Log::RemoveSink(sink);
+        const Json own = Piece("Furniture0");
+        EXPECT_NEAR(glm::distance(At(own), engine::Vec3(-10.2f, 0.0f, -6.0f)), 0.0f, 0.01f)
+            << "the level's own piece keeps its authored place";
+        const Json added = Piece("Furniture3");
+        ASSERT_TRUE(added.is_object());
+        EXPECT_NEAR(glm::distance(At(added), engine::Vec3(8.5f, 0.0f, 6.2f)), 0.0f, 0.01f)
+            << "the added piece waits at the delivery point";
+        bool named = false;
+        for (const auto& line : lines)
+            named = named || (line.level == engine::LogLevel::Warning &&
+                              line.message.find("Furniture3_SavedPosition") != std::string::npos);
+        EXPECT_TRUE(named) << "a warning names the key";
+    }
+}
+
+// Shelves in added shelf units are numbered after the level's own, in the order of the save, and
+// load their products.
+TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsOwnInSaveOrder) {
+    // A level with one kitchen shelf unit of three boards: Shelf0 to Shelf2 are its own.
+    const fs::path assets =
+        PurposeBuiltLevel([](Json& level) { level["shelves"] = Json::array({level["shelves"][0]}); });
+    Boot(assets);
+    Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["ShelfUnit","TableForTwo","ShelfUnit"]})");
+    Prefs().SetString("Furniture3_SavedPosition", R"({"x":-7.4,"y":0,"z":-1})");
+    Prefs().SetString("Furniture5_SavedPosition", R"({"x":6.8,"y":0,"z":0})");
+    Prefs().SetString("Shelf3_Save", R"({"ProductIDs":["Cola","Cola"]})");
+    Prefs().SetString("Shelf8_Save", R"({"ProductIDs":["ClassicBurger"]})");
+    Boot(assets);
+
+    std::vector<std::string> ids;
+    for (const auto& ref : Level()->ProductsShelves()) ids.push_back(ref->Id());
+    ASSERT_EQ(ids.size(), 9u);
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], "Shelf" + std::to_string(i));
+    auto unitOf = [](const game::ProductsShelf& shelf) {
+        const game::Furniture* piece = shelf.Owner().FindInParents<game::Furniture>();
+        return piece ? piece->Id() : std::string("level");
+    };
+    const auto& shelves = Level()->ProductsShelves();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(unitOf(*shelves[i]), "level");
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(unitOf(*shelves[i]), "Furniture3") << i;
+    for (int i = 6; i < 9; ++i) EXPECT_EQ(unitOf(*shelves[i]), "Furniture5") << i;
+    EXPECT_EQ(shelves[3]->ProductIDs(), (std::vector<std::string>{"Cola", "Cola"}));
+    EXPECT_EQ(shelves[8]->ProductIDs(), (std::vector<std::string>{"ClassicBurger"}));
+    EXPECT_EQ(Level()->Tables().size(), 4u);
+}
+
+// A table placed after loading asks for its guests, and they can walk up to each of its seats.
+TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
+    Boot();
+    Prefs().SetInt("IsTutorialCompleted", 1);
+    Boot();
+    Steps(600);
+    const std::size_t before = game::Customer::All().size();
+    OpenAPack("FamilyTable", "Family Table Pack");
+    Steps(40);
+    Must("teleport 6.8 0 2.3");
+    Must("aim Table Place 9", 8);
+    Must("key press F");
+    ASSERT_EQ(Piece("Furniture3")["state"], "placed") << Dump("furniture").dump();
+    Steps(600);
+    EXPECT_GT(game::Customer::All().size(), before) << "the first wave grows by the new table's guests";
+
+    game::Table* table = Level()->Tables().back().Get();
+    ASSERT_NE(table, nullptr);
+    engine::NavigationWorld* navigation = engine::NavigationWorld::Current();
+    ASSERT_NE(navigation, nullptr);
+    const engine::Vec3 entrance =
+        _game->Engine().FindObject("Customer Spawn Point")->GetTransform().Position();
+    for (const auto& point : table->interactPoints) {
+        std::vector<engine::Vec3> corners;
+        const engine::Vec3 seat = point->GetTransform().Position();
+        ASSERT_TRUE(navigation->CalculatePath(entrance, seat, corners)) << point->Name();
+        ASSERT_FALSE(corners.empty());
+        EXPECT_LT(glm::distance(corners.back(), seat), 0.2f) << point->Name() << " is reachable";
+    }
+    // Nobody walks through it: the middle of the table is off the mesh.
+    engine::NavMeshHit hit;
+    EXPECT_FALSE(navigation->SamplePosition(table->GetTransform().Position(), hit, 0.2f));
+}
+
+// In a dining room without tables of its own, the table the player puts down is where a served
+// customer eats.
+TEST_F(FurnitureScenarioTest, AServedCustomerSitsAtTheTableThePlayerPlaced) {
+    const fs::path assets = PurposeBuiltLevel([](Json& level) { level["furniture"] = Json::array(); });
+    Boot(assets);
+    ASSERT_TRUE(Level()->Tables().empty());
+    Must("pref set IsTutorialCompleted 1");
+    OpenAPack("TableForTwo", "Table For Two Pack");
+    Steps(40);
+    Must("teleport -7.4 0 1.0");
+    Must("aim Table Place 5", 8);
+    Must("key press F");
+    ASSERT_EQ(Piece("Furniture0")["state"], "placed") << Dump("furniture").dump();
+    ASSERT_EQ(Level()->Tables().size(), 1u);
+    game::Table* table = Level()->Tables().front().Get();
+
+    const std::string guest = ServeOne();
+    ASSERT_FALSE(guest.empty());
+    Stock("ClassicBurger", "Classic Burger Pack", "Kitchen Shelf 2 Board 2");
+    Stock("CrispyFries", "Crispy Fries Pack", "Kitchen Shelf 2 Board 1");
+    const bool seated = RunUntil(
+        [&] {
+            for (const auto& seat : table->AssignedCharacters())
+                if (seat && seat->Name() == guest)
+                    if (const game::Customer* c = seat->Get<game::Customer>())
+                        return c->State() == game::CustomerState::AtTable && c->GetService() != nullptr;
+            return false;
+        },
+        120.0);
+    ASSERT_TRUE(seated) << Dump("customers").dump() << Dump("tables").dump();
+    // It ate there and left its tray in its seat at the new table.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& seat : table->AssignedCharacters())
+                if (seat && !seat->Get<game::Customer>()) return true;
+            return false;
+        },
+        60.0))
+        << Dump("customers").dump();
+}
+
+}  // namespace
