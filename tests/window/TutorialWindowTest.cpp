@@ -279,13 +279,21 @@ TEST_F(TutorialWindowTest, ARealWindowPlayedByKeysAndMouseCompletesTheTutorial) 
     WalkTo({door.x, 0, door.z + 2.0f}, 0.5f);
     WalkTo({door.x, 0, door.z - 1.6f}, 0.5f);
     const double end = E().GetTime().gameTime + 60;
-    while (!E().FindObject("Service Trash") && E().GetTime().gameTime < end) Step();
-    WalkTo(PositionOf("Service Trash"), 1.6f);
-    Use("Service Trash", "Trash");
+    while (!E().FindObject("Service Trash of Tutorial Customer 1") && E().GetTime().gameTime < end) Step();
+    WalkTo(PositionOf("Service Trash of Tutorial Customer 1"), 1.6f);
+    Use("Service Trash of Tutorial Customer 1", "Trash");
     WaitForStep("TSGetRidOfFromTrash", 5);
     if (HasFailure()) return;
     WalkTo(PositionOf("Trash Area Point"), 0.6f);
     Press(KeyCode::G);
+    WaitForStep("TSEditMenuPrice", 5);
+    if (HasFailure()) return;
+
+    WalkTo(PositionOf("Starter Meal Banner") + Vec3(0, 0, -1.2f), 0.5f);
+    Use("Starter Meal Banner", "Starter Meal");
+    WaitUntilShown("Price Save Button");
+    Frames(30);
+    Click("Price Save Button");
     WaitForStep("TSInteractWithAnObject", 5);
     if (HasFailure()) return;
 

@@ -40,6 +40,7 @@
 #include "game/player/PlayerInterarctionManager.h"
 #include "game/player/PlayerObjectHoldManager.h"
 #include "game/products/PlayerProductsPackManager.h"
+#include "game/progression/CustomerOrderPriceSetUIManager.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/CustomersManager.h"
 #include "game/tutorial/QuestsManager.h"
@@ -583,6 +584,20 @@ void BuildTutorial(SceneObject& root, SceneObject& levelRoot) {
             steps, "Throw It Away",
             "Take it to the trash area by the office and " + keys.Drop() + " to throw it away.", &trashPoint);
         trash.playerObjectHoldManager = hands;
+    }
+    {
+        // The arrow points up at the banner from below: the ceiling leaves no room above it.
+        SceneObject* banner = FindIn(levelRoot, "Starter Meal Banner");
+        SceneObject& bannerPoint = Named(
+            points, "Tutorial Arrow Under The Starter Meal Banner",
+            (banner ? banner->GetTransform().Position() : Vec3(-6, 2.7f, 2.85f)) + Vec3(0, -0.5f, -0.35f));
+        bannerPoint.GetTransform().SetRotation(engine::math::Euler(180, 0, 0));
+        auto& s = AddStep<TSEditMenuPrice>(
+            steps, "Set A Price",
+            "You choose your prices. Look at the Starter Meal banner on the wall and " + keys.Use() +
+                ", then drag a price and press Save.",
+            &bannerPoint);
+        s.priceSetUIManager = Find<CustomerOrderPriceSetUIManager>();
     }
     {
         auto& s = AddStep<TSInteractWithAnObject>(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,7 @@
 #include "game/player/PlayerObjectHoldManager.h"
 #include "game/products/PlayerProductsPackManager.h"
 #include "game/products/ProductsPack.h"
+#include "game/progression/CustomerOrderPriceSetUIManager.h"
 #include "game/restaurant/JourneyLevel.h"
 #include "game/restaurant/ServiceTrash.h"
 #include "game/restaurant/Table.h"
@@ -68,7 +70,13 @@ void TSCompleteCheckout::OnUpdate() {
 void TSWaitCustomerEat::OnUpdate() {
     if (!table) {
         LevelController* level = journey::Level();
-        if (level && !level->Tables().empty()) table = level->Tables().front();
+        // The first table in play: tables of a closed expansion are there but switched off.
+        if (level)
+            for (const auto& ref : level->Tables())
+                if (Table* candidate = ref.Get(); candidate && candidate->Owner().IsActive()) {
+                    table = candidate;
+                    break;
+                }
     }
     const Table* watched = table.Get();
     if (!watched || watched->AssignedCharacters().empty()) return;
@@ -212,6 +220,8 @@ void TSUnlockNewMenu::OnUpdate() {
 }
 
 void TSEditMenuPrice::OnUpdate() {
+    // The panel is made with the screens; found when it was not set.
+    if (!priceSetUIManager) priceSetUIManager = engine::FindFirst<CustomerOrderPriceSetUIManager>(true);
     const engine::Component* panel = priceSetUIManager.Get();
     if (!panel) return;
     if (!_isSetUIOpen) {

@@ -76,7 +76,7 @@ public:
 };
 
 // Ends when the first seat of the table holds a customer or the trash one left. Without a table set,
-// the level's first table (the one a customer takes first).
+// the level's first table in play (the one a customer takes first).
 class TSWaitCustomerEat : public TutorialStep {
 public:
     engine::Ref<Table> table;
