@@ -213,9 +213,10 @@ void DressCounters(SceneObject& root, SceneObject& props) {
     const Color board = Color::Hex(0x2A2623);
     if (SceneObject* wall = Find(root, "Partition Middle")) {
         const Vec3 at = wall->GetTransform().Position();
+        // No prices here: they live on the menu banners, where the player sets them.
         AddSign(props, "Menu Board", {at.x, 2.35f, at.z - 0.12f}, 0, {2.7f, 1.3f, 0.04f},
                 Sign("Menu Board",
-                     "MENU\n\nBURGERS  FROM $5\nFRIES    FROM $3\nDRINKS   FROM $2\nSHAKES       $4", ink,
+                     "FRY DAY\n\nFRESH BURGERS\nCRISPY FRIES\nCOLD DRINKS\nTHICK SHAKES", ink,
                      board, {2.7f, 1.3f, 0.04f}, 6));
     }
     if (SceneObject* wall = Find(root, "Cashier Banner Wall"))
