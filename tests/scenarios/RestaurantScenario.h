@@ -118,7 +118,9 @@ protected:
     const game::CustomerOrderData* ServeOne(double patience = 120.0, bool mustCome = true) {
         const bool came =
             RunUntil([&] { return Cashier().CurrentCustomer() && Cashier().CurrentOrder(); }, patience);
-        if (mustCome) EXPECT_TRUE(came) << "nobody reached the desk";
+        if (mustCome) {
+            EXPECT_TRUE(came) << "nobody reached the desk";
+        }
         const game::CustomerOrderData* order = Cashier().CurrentOrder();
         if (!order) return nullptr;
         served[Cashier().CurrentCustomer()->Owner().Name()] = order;
@@ -173,7 +175,9 @@ protected:
         Must("aim " + board);
         Must("key press Q", 35);
         for (int press = 0; press < 40 && !Dump("held")["products"].empty(); ++press) Must("key press F", 16);
-        if (mustFit) ASSERT_TRUE(Dump("held")["products"].empty()) << packName << " did not fit on " << board;
+        if (mustFit) {
+            ASSERT_TRUE(Dump("held")["products"].empty()) << packName << " did not fit on " << board;
+        }
         Must("key press G", 30);
     }
 
