@@ -215,8 +215,7 @@ void DressCounters(SceneObject& root, SceneObject& props) {
         const Vec3 at = wall->GetTransform().Position();
         // No prices here: they live on the menu banners, where the player sets them.
         AddSign(props, "Menu Board", {at.x, 2.35f, at.z - 0.12f}, 0, {2.7f, 1.3f, 0.04f},
-                Sign("Menu Board",
-                     "FRY DAY\n\nFRESH BURGERS\nCRISPY FRIES\nCOLD DRINKS\nTHICK SHAKES", ink,
+                Sign("Menu Board", "FRY DAY\n\nFRESH BURGERS\nCRISPY FRIES\nCOLD DRINKS\nTHICK SHAKES", ink,
                      board, {2.7f, 1.3f, 0.04f}, 6));
     }
     if (SceneObject* wall = Find(root, "Cashier Banner Wall"))
