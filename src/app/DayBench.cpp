@@ -116,8 +116,9 @@ int CarryTrashAway(game::LevelController& level,
 bool AllSeatsTaken(game::LevelController& level, int& seats) {
     seats = 0;
     bool all = true;
+    // Tables of expansions still closed stand switched off and seat nobody.
     for (const auto& ref : level.Tables())
-        if (const game::Table* table = ref.Get()) {
+        if (const game::Table* table = ref.Get(); table && table->Owner().IsActive()) {
             seats += table->SeatCount();
             all = all && !table->IsAvailable();
         }
