@@ -117,7 +117,7 @@ bool AllSeatsTaken(game::LevelController& level, int& seats) {
     seats = 0;
     bool all = true;
     for (const auto& ref : level.Tables())
-        if (const game::Table* table = ref.Get()) {
+        if (const game::Table* table = ref.Get(); table && table->Owner().IsActive()) {
             seats += table->SeatCount();
             all = all && !table->IsAvailable();
         }
