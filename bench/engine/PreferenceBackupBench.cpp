@@ -1,13 +1,15 @@
-// A backup of a 1 MB store as the game takes it: a few pages each frame. Each iteration is one frame's
-// step (a backup's first frame opens it); `framesPerBackup` is how many frames one whole backup takes (60
-// is one second of play) and the worst frames of each kind: the one that starts a backup, a
-// step, and the one that finishes it.
+// A backup of a 1 MB store as the game takes it: one step each frame. Each iteration is one frame;
+// `framesPerBackup` is how many frames one whole backup takes (60 is one second of play), `worstFrameUs`
+// the slowest frame of all, and `worst_<step>_us` the slowest frame of each step (start: naming the file;
+// snapshot: opening the store; opening: creating the copy; copying: a few pages; closing, releasing,
+// publishing, pruning: finishing it).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -33,28 +35,31 @@ void BM_PreferenceBackupFrameStep(benchmark::State& state) {
         }
     }
     const auto size = std::filesystem::file_size(file);
-    engine::PreferenceBackups backups(file);
+    // As the game runs it: a frame's Update starts a backup when the interval is over (here at once, so
+    // one follows another), and each later frame does the next step.
+    engine::PreferenceBackups::Settings settings;
+    settings.intervalSeconds = 0;
+    engine::PreferenceBackups backups(file, settings);
     long frames = 0;
     long backupsTaken = 0;
-    double worstStart = 0.0, worstStep = 0.0, worstFinish = 0.0;
+    std::map<std::string, double> worst;
     for (auto _ : state) {
+        const std::string phase = backups.InProgress() ? backups.PhaseName() : "start";
+        if (!backups.InProgress()) ++backupsTaken;
         const auto start = std::chrono::steady_clock::now();
-        // Starting one is part of the frame that starts it.
-        const bool starting = !backups.InProgress();
-        if (starting) {
-            backups.Begin();
-            ++backupsTaken;
-        }
         backups.Update(1.0 / 60.0);
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        double& slot = starting ? worstStart : backups.InProgress() ? worstStep : worstFinish;
+        double& slot = worst[phase];
         slot = std::max(slot, us);
         ++frames;
     }
-    state.counters["worstStartUs"] = worstStart;
-    state.counters["worstStepUs"] = worstStep;
-    state.counters["worstFinishUs"] = worstFinish;
+    double worstFrame = 0;
+    for (const auto& [phase, us] : worst) {
+        state.counters["worst_" + phase + "_us"] = us;
+        worstFrame = std::max(worstFrame, us);
+    }
+    state.counters["worstFrameUs"] = worstFrame;
     state.counters["storeBytes"] = static_cast<double>(size);
     state.counters["framesPerBackup"] = backupsTaken > 0 ? static_cast<double>(frames) / backupsTaken : 0.0;
     std::error_code ec;

@@ -7,6 +7,8 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/audio/DeviceServices.h"
 #include "engine/platform/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/SettingsKeys.h"
 
 namespace app {
 
@@ -15,6 +17,10 @@ bool CreatePlatformServices(engine::Engine& engine, const Options& /*options*/) 
     window.title = "Fry Day";
     window.width = 1280;
     window.height = 720;
+    // The saved display settings are in force from the first frame: no tearing flash, and the font is
+    // baked once, for the interface size in use.
+    window.vsync = game::SettingsKeys::VSync();
+    engine::ui::UiSystem::Ensure(engine).SetUiScale(game::SettingsKeys::UIScale());
     engine::platform::RenderConfig render;
     if (const char* samples = std::getenv("FRYDAY_MSAA")) render.samples = std::atoi(samples);
     engine::platform::InstallDeviceServices(engine);

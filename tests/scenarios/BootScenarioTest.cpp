@@ -75,8 +75,9 @@ TEST_F(BootScenarioTest, FirstRunReachesGameplayRightAfterTheBootBarFills) {
 
     const auto dump = game.Automation().Dump();
     EXPECT_EQ(dump["gameState"], "Gameplay");
-    EXPECT_FLOAT_EQ(dump["currency"].get<float>(), 10000.0f);
-    EXPECT_EQ(dump["energy"], 0);
+    // A first run is the tutorial's fresh start.
+    EXPECT_FLOAT_EQ(dump["currency"].get<float>(), 120.0f);
+    EXPECT_EQ(dump["energy"], 50);
     EXPECT_EQ(dump["levelIndex"], 0);
     EXPECT_FLOAT_EQ(dump["levelExp"].get<float>(), 0.0f);
     EXPECT_EQ(dump["tutorialCompleted"], false);
@@ -124,6 +125,8 @@ TEST_F(BootScenarioTest, SavedValuesCarryOverToTheNextRun) {
         app::GameApp first(Headless());
         ASSERT_TRUE(first.Boot());
         for (int i = 0; i < 90; ++i) first.Step();
+        // Past the tutorial: until then every start is a fresh one.
+        game::DataManager::SetIsTutorialCompleted(true);
         game::DataManager::SetCurrency(1234.5f);
         game::DataManager::SetSound(false);
         first.Shutdown();

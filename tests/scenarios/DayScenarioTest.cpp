@@ -161,13 +161,13 @@ TEST_F(DayScenarioTest, AWholeDayOfServiceLosesNothingAndLeavesEveryoneFedAndEve
         UseTheDesk();
         for (int served = 0; served < 4 && Day().DayNo == firstDay; ++served)
             if (!ServeOne(8.0, false)) break;
-        // The way out of the desk shows while someone queues; nobody comes at night, which the player
-        // finishes early from the desk as well.
-        for (int second = 0; second < 120 && !ExitShown(); ++second) {
-            if (!Day().IsInDayTime()) Day().SkipTheNightTime();
-            RunUntil([&] { return ExitShown(); }, 1.0);
+        // The way out of the desk shows while someone queues. Once night falls nobody comes until the
+        // night is finished, which then brings the morning's customers.
+        ASSERT_TRUE(RunUntil([&] { return ExitShown() || !Day().IsInDayTime(); }, 120.0));
+        if (!ExitShown()) {
+            FinishTheNightIfDark();
+            ASSERT_TRUE(RunUntil([&] { return ExitShown(); }, 120.0));
         }
-        ASSERT_TRUE(ExitShown()) << Dump("day").dump() << Dump("customers").dump();
         LeaveTheDesk();
         KeepShelvesStocked();
         ClearTheTables();

@@ -94,6 +94,8 @@ protected:
     game::LevelController* Level() { return _game->Engine().FindFirst<game::LevelController>(); }
     engine::PreferenceStore& Prefs() { return engine::Prefs(_game->Engine()); }
 
+    // The id the next added piece takes: the level's own pieces come first.
+    std::string NextId() { return "Furniture" + std::to_string(Level()->furniture.size()); }
     // The dump's entry of a piece, or null.
     Json Piece(const std::string& id) {
         for (const Json& piece : Dump("furniture"))
@@ -191,13 +193,16 @@ protected:
 
 TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAndStaysWherePlaced) {
     Boot();
-    EXPECT_EQ(Dump("furniture").size(), 3u) << "the level's own two tables for two and a family table";
+    for (const Json& piece : Dump("furniture")) EXPECT_FALSE(piece["added"].get<bool>());
+    const std::string id = NextId();
+    const std::size_t tables = Level()->Tables().size();
+    const std::string name = "Table For Two " + id;
     OpenAPack("TableForTwo", "Table For Two Pack");
     Must("key press Q", 10);  // a second press opens nothing more
-    EXPECT_TRUE(Piece("Furniture3").is_null()) << "the piece is still in its opening pack";
+    EXPECT_TRUE(Piece(id).is_null()) << "the piece is still in its opening pack";
     Steps(25);
 
-    const Json placing = Piece("Furniture3");
+    const Json placing = Piece(id);
     ASSERT_TRUE(placing.is_object());
     EXPECT_EQ(placing["record"], "TableForTwo");
     EXPECT_EQ(placing["state"], "being placed");
@@ -205,66 +210,67 @@ TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAn
     EXPECT_TRUE(_game->Engine().FindAll<game::FurniturePack>().empty()) << "and is gone";
     EXPECT_EQ(Prefs().GetString(kSaveKey), R"({"FurnitureIDs":["TableForTwo"]})")
         << "listed before it is placed";
-    EXPECT_FALSE(Prefs().HasKey("Furniture3_SavedPosition"));
+    EXPECT_FALSE(Prefs().HasKey(id + "_SavedPosition"));
     EXPECT_EQ(Dump("interaction")["target"], nullptr) << "nothing is aimed at while placing";
 
     // In front of the level's second table: its spot overlaps that table, and the press is refused.
     Must("teleport -10.2 0 -0.4");
     Must("aim Table For Two Furniture1");
-    EXPECT_FALSE(Piece("Furniture3")["valid"].get<bool>());
+    EXPECT_FALSE(Piece(id)["valid"].get<bool>());
     Must("key press F");
-    EXPECT_EQ(Piece("Furniture3")["state"], "being placed");
-    EXPECT_FALSE(Prefs().HasKey("Furniture3_SavedPosition"));
+    EXPECT_EQ(Piece(id)["state"], "being placed");
+    EXPECT_FALSE(Prefs().HasKey(id + "_SavedPosition"));
 
     Must("key press R");
-    EXPECT_FLOAT_EQ(Piece("Furniture3")["rotation"].get<float>(), 90.0f);
+    EXPECT_FLOAT_EQ(Piece(id)["rotation"].get<float>(), 90.0f);
     // Free floor between the tables of the dining room's middle row.
     Must("teleport -7.4 0 1.0");
     Must("aim Table Place 5", 8);
-    EXPECT_TRUE(Piece("Furniture3")["valid"].get<bool>()) << Dump("furniture").dump();
+    EXPECT_TRUE(Piece(id)["valid"].get<bool>()) << Dump("furniture").dump();
     Must("key press F");
-    const Json placed = Piece("Furniture3");
+    const Json placed = Piece(id);
     EXPECT_EQ(placed["state"], "placed");
     const engine::Vec3 spot = At(placed);
     EXPECT_NEAR(spot.y, 0.0f, 0.01f) << "on the floor";
-    EXPECT_FLOAT_EQ(Prefs().GetFloat("Furniture3_SavedRotationValue", -1.0f), 90.0f);
-    EXPECT_TRUE(Prefs().HasKey("Furniture3_SavedPosition"));
-    EXPECT_EQ(Level()->Tables().size(), 4u) << "the new table joined the list";
+    EXPECT_FLOAT_EQ(Prefs().GetFloat(id + "_SavedRotationValue", -1.0f), 90.0f);
+    EXPECT_TRUE(Prefs().HasKey(id + "_SavedPosition"));
+    EXPECT_EQ(Level()->Tables().size(), tables + 1) << "the new table joined the list";
     // Placed, it blocks again: the aim finds it.
-    Must("aim Table For Two Furniture3");
+    Must("aim " + name);
     EXPECT_EQ(Dump("interaction")["target"], "Table For Two");
 
     Boot();
-    const Json again = Piece("Furniture3");
+    const Json again = Piece(id);
     ASSERT_TRUE(again.is_object()) << "re-created from the save";
     EXPECT_EQ(again["state"], "placed");
     EXPECT_NEAR(glm::distance(At(again), spot), 0.0f, 0.01f);
     EXPECT_FLOAT_EQ(again["rotation"].get<float>(), 90.0f);
-    EXPECT_EQ(Level()->Tables().size(), 4u);
+    EXPECT_EQ(Level()->Tables().size(), tables + 1);
 
     // Picked up again and put down elsewhere: still one piece in the save, at its new place.
     Must("teleport -7.4 0 1.0");
-    Must("aim Table For Two Furniture3");
+    Must("aim " + name);
     Must("key press E");
-    EXPECT_EQ(Piece("Furniture3")["state"], "being placed");
+    EXPECT_EQ(Piece(id)["state"], "being placed");
     Must("teleport 6.8 0 1.6");
     Must("aim Table Place 9", 8);
     Must("key press F");
-    const Json moved = Piece("Furniture3");
+    const Json moved = Piece(id);
     EXPECT_EQ(moved["state"], "placed") << Dump("furniture").dump();
     EXPECT_GT(glm::distance(At(moved), spot), 5.0f);
     EXPECT_EQ(Prefs().GetString(kSaveKey), R"({"FurnitureIDs":["TableForTwo"]})");
     Boot();
-    EXPECT_NEAR(glm::distance(At(Piece("Furniture3")), At(moved)), 0.0f, 0.01f);
+    EXPECT_NEAR(glm::distance(At(Piece(id)), At(moved)), 0.0f, 0.01f);
 }
 
 TEST_F(FurnitureScenarioTest, AnOpenedPieceNeverPlacedWaitsAtTheDeliveryPointAfterARestart) {
     Boot();
+    const std::string id = NextId();
     OpenAPack("ShelfUnit", "Shelf Unit Pack");
     Steps(40);
-    ASSERT_EQ(Piece("Furniture3")["state"], "being placed");
+    ASSERT_EQ(Piece(id)["state"], "being placed");
     Boot();
-    const Json piece = Piece("Furniture3");
+    const Json piece = Piece(id);
     ASSERT_TRUE(piece.is_object());
     EXPECT_EQ(piece["state"], "placed");
     EXPECT_NEAR(glm::distance(At(piece), engine::Vec3(8.5f, 0.0f, 6.2f)), 0.0f, 0.01f);
@@ -287,9 +293,10 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
         SCOPED_TRACE(c.what);
         fs::remove_all(_dir / "data");
         Boot();
+        const std::string id = NextId();
         Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["FamilyTable"]})");
         Prefs().SetString("Furniture0_SavedPosition", c.text);  // the level's own first table
-        Prefs().SetString("Furniture3_SavedPosition", c.text);  // the added family table
+        Prefs().SetString(id + "_SavedPosition", c.text);       // the added family table
         std::vector<engine::LogLine> lines;
         const engine::Log::SinkId sink =
             engine::Log::AddSink([&lines](const engine::LogLine& line) { lines.push_back(line); });
@@ -298,14 +305,14 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
         const Json own = Piece("Furniture0");
         EXPECT_NEAR(glm::distance(At(own), engine::Vec3(-10.2f, 0.0f, -6.0f)), 0.0f, 0.01f)
             << "the level's own piece keeps its authored place";
-        const Json added = Piece("Furniture3");
+        const Json added = Piece(id);
         ASSERT_TRUE(added.is_object());
         EXPECT_NEAR(glm::distance(At(added), engine::Vec3(8.5f, 0.0f, 6.2f)), 0.0f, 0.01f)
             << "the added piece waits at the delivery point";
         bool named = false;
         for (const auto& line : lines)
             named = named || (line.level == engine::LogLevel::Warning &&
-                              line.message.find("Furniture3_SavedPosition") != std::string::npos);
+                              line.message.find(id + "_SavedPosition") != std::string::npos);
         EXPECT_TRUE(named) << "a warning names the key";
     }
 }
@@ -317,9 +324,13 @@ TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsO
     const fs::path assets =
         PurposeBuiltLevel([](Json& level) { level["shelves"] = Json::array({level["shelves"][0]}); });
     Boot(assets);
+    const std::size_t own = Level()->furniture.size();
+    const std::size_t tables = Level()->Tables().size();
+    const std::string first = "Furniture" + std::to_string(own),
+                      second = "Furniture" + std::to_string(own + 2);
     Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["ShelfUnit","TableForTwo","ShelfUnit"]})");
-    Prefs().SetString("Furniture3_SavedPosition", R"({"x":-7.4,"y":0,"z":-1})");
-    Prefs().SetString("Furniture5_SavedPosition", R"({"x":6.8,"y":0,"z":0})");
+    Prefs().SetString(first + "_SavedPosition", R"({"x":-7.4,"y":0,"z":-1})");
+    Prefs().SetString(second + "_SavedPosition", R"({"x":6.8,"y":0,"z":0})");
     Prefs().SetString("Shelf3_Save", R"({"ProductIDs":["Cola","Cola"]})");
     Prefs().SetString("Shelf8_Save", R"({"ProductIDs":["ClassicBurger"]})");
     Boot(assets);
@@ -334,11 +345,11 @@ TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsO
     };
     const auto& shelves = Level()->ProductsShelves();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(unitOf(*shelves[i]), "level");
-    for (int i = 3; i < 6; ++i) EXPECT_EQ(unitOf(*shelves[i]), "Furniture3") << i;
-    for (int i = 6; i < 9; ++i) EXPECT_EQ(unitOf(*shelves[i]), "Furniture5") << i;
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(unitOf(*shelves[i]), first) << i;
+    for (int i = 6; i < 9; ++i) EXPECT_EQ(unitOf(*shelves[i]), second) << i;
     EXPECT_EQ(shelves[3]->ProductIDs(), (std::vector<std::string>{"Cola", "Cola"}));
     EXPECT_EQ(shelves[8]->ProductIDs(), (std::vector<std::string>{"ClassicBurger"}));
-    EXPECT_EQ(Level()->Tables().size(), 4u);
+    EXPECT_EQ(Level()->Tables().size(), tables + 1);
 }
 
 // A table placed after loading asks for its guests, and they can walk up to each of its seats.
@@ -348,12 +359,13 @@ TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
     Boot();
     Steps(600);
     const std::size_t before = game::Customer::All().size();
+    const std::string id = NextId();
     OpenAPack("FamilyTable", "Family Table Pack");
     Steps(40);
     Must("teleport 6.8 0 2.3");
     Must("aim Table Place 9", 8);
     Must("key press F");
-    ASSERT_EQ(Piece("Furniture3")["state"], "placed") << Dump("furniture").dump();
+    ASSERT_EQ(Piece(id)["state"], "placed") << Dump("furniture").dump();
     Steps(600);
     EXPECT_GT(game::Customer::All().size(), before) << "the first wave grows by the new table's guests";
 

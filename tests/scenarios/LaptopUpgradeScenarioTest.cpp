@@ -219,7 +219,7 @@ TEST_F(LaptopUpgradeScenarioTest, RowsFollowTheLevelAndTheMoney) {
     for (std::size_t i = 0; i < cola.menuOptionUIElements.size(); ++i)
         EXPECT_EQ(cola.menuOptionUIElements[i]->Owner().IsActiveSelf(), i < products) << i;
     EXPECT_EQ(cola.menuOptionUIElements[0]->nameText->text, cola.OrderData()->ProductDatas[0]->DisplayName);
-    EXPECT_EQ(cola.priceText->text, "$150.00");
+    EXPECT_EQ(cola.priceText->text, "$100.00");
 
     // The level requirement, read again each time the page is shown.
     struct LevelCase {

@@ -88,15 +88,14 @@ TEST_F(SettingsScenarioTest, EverySavedSettingIsInForceFromTheNextStartAndSurviv
         settings.musicToggle->OnPointerEvent(engine::ui::PointerEventKind::Down, press);
         settings.fullscreenToggle->OnPointerEvent(engine::ui::PointerEventKind::Down, press);
         ASSERT_TRUE(engine::ui::DisplayMode::IsFullscreen());
+        // Progress of a tutorial left half-way: the next start wipes it and keeps the settings.
         game::DataManager::SetCurrency(55);
-        // What the tutorial does on the next start while it is not completed.
-        game::DataManager::DeleteProgress();
         first->Shutdown();
     }
     engine::ui::DisplayMode::SetFullscreen(false);
 
     auto second = Start();
-    EXPECT_FLOAT_EQ(game::DataManager::Currency(), game::DataManager::kDefaultCurrency) << "progress wiped";
+    EXPECT_FLOAT_EQ(game::DataManager::Currency(), 120.0f) << "the tutorial's fresh start";
 
     engine::SceneObject* camera = second->Engine().FindObject("Main Camera");
     ASSERT_TRUE(camera);

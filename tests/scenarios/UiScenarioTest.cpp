@@ -77,7 +77,7 @@ TEST_F(UiScenarioTest, ClickOpensPanelsFlipsSwitchesAndTheDumpShowsWhatIsOnScree
     auto ui = Ui();
     EXPECT_TRUE(Lists(ui["screens"], "Gameplay Screen"));
     EXPECT_TRUE(ui["panels"].empty());
-    EXPECT_EQ(TextOf(ui, "Currency Text"), "$10.0K");
+    EXPECT_EQ(TextOf(ui, "Currency Text"), "$120.00");  // the tutorial's fresh start
     EXPECT_EQ(TextOf(ui, "Level Text"), "1");
     EXPECT_EQ(TextOf(ui, "Settings Title"), "<none>");  // hidden labels are not listed
 

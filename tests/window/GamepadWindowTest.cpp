@@ -1,8 +1,8 @@
 // A game controller in a real window, through SDL's game controller API: a virtual controller plugged in
 // after start walks the player with its left stick, turns the view with its right one, picks a pack up
 // with its south button and drops it with its east button; the start button opens the pause menu, whose
-// buttons the d-pad focuses and the south button presses; the haptics presets rumble it; unplugging it
-// lets go of everything it held.
+// buttons the d-pad focuses (drawn with a ring) and the south button presses; the haptics presets rumble it;
+// unplugging it lets go of everything it held.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,12 +19,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Json.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 #include "game/ui/HapticManager.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UIPauseMenu.h"
+#include "game/ui/UISettings.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +53,15 @@ int RecordRumble(void* userdata, Uint16 low, Uint16 high) {
     ++log->calls;
     log->strongest = std::max({log->strongest, low, high});
     return 0;
+}
+
+// With FRYDAY_UI_SCREENSHOTS set to a folder, the pause menu with its focus ring is written there.
+void Shot(const std::string& file) {
+    const char* dir = std::getenv("FRYDAY_UI_SCREENSHOTS");
+    if (!dir || !*dir) return;
+    engine::Renderer* renderer = engine::Renderer::Current();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->SaveScreenshot(fs::path(dir) / file)) << file;
 }
 
 class GamepadWindowTest : public ::testing::Test {
@@ -200,11 +212,20 @@ TEST_F(GamepadWindowTest, AControllerPluggedInWalksLooksPicksUpDropsAndDrivesThe
     EXPECT_EQ(ui->Focused(), candidates.front());
     Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(ui->Focused(), candidates[1]);
-    Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    EXPECT_EQ(ui->Focused(), candidates.front());
+    Shot("pause-focus.png");
+    ASSERT_NE(ui->Focused(), nullptr);
+    EXPECT_EQ(ui->Focused()->Name(), "Pause Settings Button");
     // A button pressed while the menu has the controller is not the player's: nothing is picked up.
     EXPECT_EQ(Dump("held"), nullptr);
-    // East steps back out of the menu.
+    // South presses the focused button: the settings open over the menu.
+    game::UIManager* manager = game::UIManager::ExistingInstance();
+    Press(SDL_CONTROLLER_BUTTON_A);
+    Steps(3);
+    ASSERT_TRUE(manager->settings->Owner().IsActive());
+    // East steps back: out of the settings, then out of the menu.
+    Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(manager->settings->Owner().IsActive());
+    EXPECT_TRUE(pause->IsOpen());
     Press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(pause->IsOpen());
     Steps(3);

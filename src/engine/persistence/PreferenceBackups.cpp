@@ -241,6 +241,12 @@ PreferenceBackups::~PreferenceBackups() {
 }
 
 void PreferenceBackups::Begin() {
+    Start();
+    // Called at start and at quit, between frames: the copy holds the store as it is at this moment.
+    if (_phase == Phase::Snapshot) Advance(0);
+}
+
+void PreferenceBackups::Start() {
     _sinceLast = 0.0;
     if (_phase != Phase::Idle) return;
     const fs::path folder = PreferenceBackupFolder(_storePath);
@@ -266,28 +272,38 @@ void PreferenceBackups::Begin() {
     }
     _partFile = folder / ("." + _finalFile.filename().string() + ".part");
     RemoveWithCompanions(_partFile);
+    _phase = Phase::Snapshot;
+}
 
-    std::string error;
-    _source = OpenReading(_storePath, error);
-    if (!_source) {
-        Abandon("cannot read the store: " + error);
-        return;
+const char* PreferenceBackups::PhaseName() const {
+    switch (_phase) {
+        case Phase::Idle:
+            return "idle";
+        case Phase::Snapshot:
+            return "snapshot";
+        case Phase::Opening:
+            return "opening";
+        case Phase::Copying:
+            return "copying";
+        case Phase::Closing:
+            return "closing";
+        case Phase::Detaching:
+            return "detaching";
+        case Phase::Releasing:
+            return "releasing";
+        case Phase::Publishing:
+            return "publishing";
+        case Phase::Pruning:
+            return "pruning";
     }
-    // A read transaction held for the whole copy pins one snapshot, so the store's own writes meanwhile
-    // neither tear the copy nor restart it.
-    if (sqlite3_exec(_source, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
-        Abandon("cannot read the store: " + std::string(sqlite3_errmsg(_source)));
-        return;
-    }
-    _phase = Phase::Opening;
+    return "idle";
 }
 
 void PreferenceBackups::Update(double playSeconds) {
     _sinceLast += playSeconds;
     if (_phase == Phase::Idle && _sinceLast >= _settings.intervalSeconds) {
-        Begin();
-        return;  // opening the store is this frame's share
+        Start();
+        return;  // naming the copy is this frame's share; the next one opens the store
     }
     Advance(_settings.pagesPerStep);
 }
@@ -309,6 +325,23 @@ void PreferenceBackups::Advance(int pages) {
     switch (_phase) {
         case Phase::Idle:
             return;
+        case Phase::Snapshot: {
+            std::string error;
+            _source = OpenReading(_storePath, error);
+            if (!_source) {
+                Abandon("cannot read the store: " + error);
+                return;
+            }
+            // A read transaction held for the whole copy pins one snapshot, so the store's own writes
+            // meanwhile neither tear the copy nor restart it.
+            if (sqlite3_exec(_source, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                             nullptr) != SQLITE_OK) {
+                Abandon("cannot read the store: " + std::string(sqlite3_errmsg(_source)));
+                return;
+            }
+            _phase = Phase::Opening;
+            return;
+        }
         case Phase::Opening: {
             std::string error;
             _target = OpenWriting(_partFile, error);
@@ -350,7 +383,13 @@ void PreferenceBackups::Advance(int pages) {
         }
         case Phase::Closing:
             MakeStandalone(_target);
+            _phase = Phase::Detaching;
+            return;
+        case Phase::Detaching:
             Close(_target);
+            _phase = Phase::Releasing;
+            return;
+        case Phase::Releasing:
             Close(_source);
             _phase = Phase::Publishing;
             return;
@@ -372,12 +411,20 @@ void PreferenceBackups::Advance(int pages) {
             if (_failing)
                 Log::Info("Preference backups are written to " + Quoted(_finalFile.parent_path()) + " again");
             _failing = false;
+            _surplus.reset();
             _phase = Phase::Pruning;
             return;
         }
         case Phase::Pruning:
-            Prune();
-            _phase = Phase::Idle;
+            // A frame to look, then one for each old backup that goes.
+            if (!_surplus) {
+                _surplus.emplace();
+                for (const PreferenceBackup& b : Surplus()) _surplus->push_back(b.file);
+            } else if (!_surplus->empty()) {
+                RemoveWithCompanions(_surplus->back());
+                _surplus->pop_back();
+            }
+            if (_surplus->empty()) _phase = Phase::Idle;
             return;
     }
 }
@@ -395,10 +442,12 @@ void PreferenceBackups::Abandon(const std::string& reason) {
                  reason + "; the game goes on and tries again later");
 }
 
-void PreferenceBackups::Prune() {
-    const std::vector<PreferenceBackup> backups = ListPreferenceBackups(_storePath);
-    for (std::size_t i = static_cast<std::size_t>(std::max(_settings.keep, 1)); i < backups.size(); ++i)
-        RemoveWithCompanions(backups[i].file);
+std::vector<PreferenceBackup> PreferenceBackups::Surplus() const {
+    std::vector<PreferenceBackup> backups = ListPreferenceBackups(_storePath);
+    const auto keep = static_cast<std::size_t>(std::max(_settings.keep, 1));
+    if (backups.size() <= keep) return {};
+    backups.erase(backups.begin(), backups.begin() + static_cast<std::ptrdiff_t>(keep));
+    return backups;
 }
 
 }  // namespace engine

@@ -48,20 +48,26 @@ public:
     PreferenceBackups(const PreferenceBackups&) = delete;
     PreferenceBackups& operator=(const PreferenceBackups&) = delete;
 
-    // Starts a backup unless one is under way.
+    // Starts a backup unless one is under way, holding the store as it is now (at start and at quit).
     void Begin();
     // Copies the next few pages of a backup under way, and starts one when the interval has passed.
     void Update(double playSeconds);
     // Before the game quits: finishes the backup under way, then takes a whole one of the store as it is.
     void Complete();
     bool InProgress() const { return _phase != Phase::Idle; }
+    // What the next step does ("idle", "snapshot", "opening", "copying", "closing", "detaching",
+    // "releasing", "publishing", "pruning"), for measurements.
+    const char* PhaseName() const;
 
 private:
-    enum class Phase { Idle, Opening, Copying, Closing, Publishing, Pruning };
+    // One phase per frame: each is at most one open, a few pages, one close, one rename or one removal.
+    enum class Phase { Idle, Snapshot, Opening, Copying, Closing, Detaching, Releasing, Publishing, Pruning };
 
+    // Names the copy; the store is opened by the next step.
+    void Start();
     void Advance(int pages);
     void Abandon(const std::string& reason);
-    void Prune();
+    std::vector<PreferenceBackup> Surplus() const;
 
     std::filesystem::path _storePath;
     Settings _settings;
@@ -72,6 +78,7 @@ private:
     sqlite3_backup* _backup = nullptr;
     std::filesystem::path _partFile;
     std::filesystem::path _finalFile;
+    std::optional<std::vector<std::filesystem::path>> _surplus;  // backups beyond `keep`, one a frame
     bool _failing = false;
     bool _syncOnFinish = false;
 };

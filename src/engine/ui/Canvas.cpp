@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/ui/UiSystem.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,13 +14,16 @@ const std::vector<Canvas*>& Canvas::Enabled() {
 }
 
 float Canvas::ScaleFactorFor(Vec2 screenSize) const {
-    if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-    if (screenSize.x <= 0 || screenSize.y <= 0) return 1;
+    // The player's interface size multiplies every screen canvas; world surfaces keep theirs.
+    const UiSystem* ui = UiSystem::Current();
+    const float user = ui && IsScreenSpace() ? ui->UiScale() : 1.0f;
+    if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return user;
+    if (screenSize.x <= 0 || screenSize.y <= 0) return user;
     // Blend the width and height ratios in log space, so halving one and doubling the other cancel out.
     const float lw = std::log2(screenSize.x / referenceResolution.x);
     const float lh = std::log2(screenSize.y / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(lw + (lh - lw) * m);
+    return std::exp2(lw + (lh - lw) * m) * user;
 }
 
 bool Canvas::IsRootCanvas() const {

@@ -3,13 +3,16 @@
 
 namespace engine::ui {
 
-// The window's fullscreen switch as the settings screens see it. The windowed platform installs the
-// real switch; without one (headless) the flag is only kept.
+// The window's fullscreen and vsync switches as the settings screens see them. The windowed platform
+// installs the real switches; without them (headless) the flags are only kept.
 class DisplayMode {
 public:
     static bool IsFullscreen();
     static void SetFullscreen(bool fullscreen);
+    static bool Vsync();
+    static void SetVsync(bool vsync);
     static void Install(std::function<bool()> isFullscreen, std::function<void(bool)> setFullscreen);
+    static void InstallVsync(std::function<bool()> isVsync, std::function<void(bool)> setVsync);
     static void Uninstall();
 };
 

@@ -147,6 +147,11 @@ void UiSystem::PollEvents() {
     ProcessGamepad();
 }
 
+void UiSystem::SetUiScale(float scale) {
+    if (!std::isfinite(scale)) return;
+    _uiScale = std::clamp(scale, kMinUiScale, kMaxUiScale);
+}
+
 void UiSystem::SetGamepadNavigation(bool on) {
     _padNavigation = on;
 }
@@ -242,7 +247,7 @@ void UiSystem::MoveFocus(FocusMove move) {
 
 void UiSystem::ProcessGamepad() {
     InputSystem* in = Input::System();
-    if (!_padNavigation || !in) return;
+    if (!_padNavigation || _padCaptured || !in) return;
     // A focus whose widget closed or went out of reach is dropped; the next d-pad press starts again.
     if (SceneObject* focused = _focused.Get(); focused && !CanFocus(*focused)) _focused = nullptr;
     if (in->GetButtonDown(GamepadButton::DPadDown)) MoveFocus(FocusMove::Down);

@@ -63,6 +63,14 @@ public:
     void QueueDriverClick(Vec2 point);
     bool DriverBusy() const { return !_driverQueue.empty(); }
 
+    // --- interface size ---
+    // Multiplies the scale of every screen canvas: 1 is the designed size, clamped to kMinUiScale..
+    // kMaxUiScale (a value that is not a number keeps the current one).
+    static constexpr float kMinUiScale = 0.75f;
+    static constexpr float kMaxUiScale = 1.5f;
+    void SetUiScale(float scale);
+    float UiScale() const { return _uiScale; }
+
     // --- controller ---
     // While on, the d-pad moves a focus between the buttons and switches on screen in reading order (left
     // and right along a row, up and down to the nearest of the row above or below), the south button
@@ -70,6 +78,9 @@ public:
     // it on while a screen has the pointer and the controller is not walking the player.
     void SetGamepadNavigation(bool on);
     bool GamepadNavigation() const { return _padNavigation; }
+    // While captured (a screen waits for the next controller button) the d-pad and south button do nothing
+    // here.
+    void SetGamepadCaptured(bool captured) { _padCaptured = captured; }
     SceneObject* Focused() const { return _focused.Get(); }
     // Focuses this object when it can take the focus; false otherwise.
     bool Focus(SceneObject* object);
@@ -101,6 +112,8 @@ private:
     std::int64_t _keyboardFrame = -1;
     InputSystem* _queriedInput = nullptr;
     bool _padNavigation = false;
+    bool _padCaptured = false;
+    float _uiScale = 1.0f;
     Ref<SceneObject> _focused;
 };
 

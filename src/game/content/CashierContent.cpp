@@ -283,9 +283,12 @@ void BuildScreen(SceneObject& canvas) {
     ui.declineOrderButton = &decline.Owner();
     engine::ui::Image& notice =
         kit::Box(screen, "No More Customer Info", Palette::Pill, UiTheme::Radius::Medium);
-    kit::Place(notice.Owner(), {0.5f, 0.5f}, {0, 60}, {760, 110});
+    kit::Place(notice.Owner(), {0.5f, 0.5f}, {0, 60}, {760, 210});
     SmallLabel(notice.Owner(), "No More Customer Text", "NO CUSTOMER IS WAITING", Type::Label,
-               Palette::OnDark, {0.5f, 0.5f}, {0, 0}, {740, 90});
+               Palette::OnDark, {0.5f, 1}, {0, -10}, {740, 90});
+    // The notice takes the exit button's place: without it the player could not leave an empty desk.
+    ActionButton(notice.Owner(), "No Customer Leave Button", "LEAVE THE DESK", kit::ButtonStyle::Secondary,
+                 ui, &CashierUIManager::OnClickLeaveButton, {0.5f, 0}, {0, 14}, {360, 86});
     notice.Owner().SetActive(false);
     ui.noMoreCustomerInfoObject = &notice.Owner();
 

@@ -15,6 +15,7 @@
 #include "game/content/LevelWorld.h"
 #include "game/content/PlayerRegistration.h"
 #include "game/content/RestaurantLife.h"
+#include "game/content/TutorialContent.h"
 #include "game/content/UiRegistration.h"
 #include "game/core/GameDumpSections.h"
 
@@ -48,6 +49,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
     RegisterRestaurantLife(engine);
     RegisterCashier(engine);
     RegisterKitchen(engine);
+    RegisterTutorial(engine);
 }
 
 void RegisterScriptVerbs() {

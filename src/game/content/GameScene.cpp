@@ -11,6 +11,7 @@
 #include "game/content/PlayerRegistration.h"
 #include "game/content/RestaurantLife.h"
 #include "game/content/Screens.h"
+#include "game/content/TutorialContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalScriptableObjectsManager.h"
 #include "game/core/LevelManager.h"
@@ -59,6 +60,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildMenuPricing(scene);
     BuildCashierScreen(scene);
     BuildRestaurantLife(scene);
+    BuildTutorialScreens(scene);
 }
 
 }  // namespace game

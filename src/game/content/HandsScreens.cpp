@@ -16,6 +16,7 @@
 #include "game/content/ScreensKit.h"
 #include "game/core/GameManager.h"
 #include "game/core/InputBindings.h"
+#include "game/player/BindingHintText.h"
 #include "game/player/DesktopPlayerKeyAdapter.h"
 #include "game/player/HoldUIManager.h"
 #include "game/player/InteractionUIManager.h"
@@ -25,6 +26,13 @@
 
 namespace game {
 namespace {
+
+// A label naming keys by "{Action}" marks, kept up to date with the bindings.
+void NameKeys(engine::ui::Text* label, const std::string& pattern) {
+    if (!label) return;
+    label->text = BindingHintText::Fill(pattern);
+    label->Owner().AddComponent<BindingHintText>().pattern = pattern;
+}
 
 using engine::Color;
 using engine::SceneObject;
@@ -70,10 +78,12 @@ void BuildAim(SceneObject& screen, InteractionUIManager& ui, bool touch) {
     name.bestFit = true;
     name.minFontSize = 18;
 
-    const std::string key = touch ? "USE" : "E";
+    const std::string key = touch ? "USE" : "{Interact}";
     Text& tap = HintLine(panel, "Tap To Interact", "<b>" + key + "</b>  tap to use", {0, -6 - 27}, {250, 40});
+    if (!touch) NameKeys(&tap, tap.text);
     kit::Place(*tap.Owner().Parent(), {0.5f, 0}, {0, 0}, {250, 40});
     Text& hold = HintLine(panel, "Hold To Interact", "hold  <b>" + key + "</b>", {0, 0}, {250, 52});
+    if (!touch) NameKeys(&hold, hold.text);
     kit::Place(*hold.Owner().Parent(), {0.5f, 0}, {0, 0}, {250, 52});
     hold.Owner().Get<RectTransform>()->Stretch({0, 14, 0, 0});
     Image& track = kit::Box(*hold.Owner().Parent(), "Interact Delay Bar Track", Color(1, 1, 1, 0.2f), -1);
@@ -97,8 +107,9 @@ void BuildAim(SceneObject& screen, InteractionUIManager& ui, bool touch) {
 
 void BuildHoldPanel(SceneObject& screen, HoldUIManager& ui, bool touch) {
     SceneObject& panel = kit::Node(screen, "Hold Panel");
-    Button& drop = kit::MakeButton(panel, "Drop Button", touch ? "DROP" : "DROP  [G]",
+    Button& drop = kit::MakeButton(panel, "Drop Button", touch ? "DROP" : "DROP  [{Drop}]",
                                    kit::ButtonStyle::Secondary, [&ui] { ui.OnClickDropButton(); });
+    if (!touch) NameKeys(kit::ButtonLabel(drop.Owner()), "DROP  [{Drop}]");
     // Touch: above the USE button; desktop: bottom right, above the key hint.
     if (touch)
         kit::Place(drop.Owner(), {1, 0}, {-110, 330}, {190, 100});
@@ -113,15 +124,16 @@ Button& PackButton(SceneObject& panel, const std::string& name, const std::strin
                    kit::ButtonStyle style, std::function<void()> onClick, float x) {
     Button& b = kit::MakeButton(panel, name, label, style, std::move(onClick));
     kit::Place(b.Owner(), {0.5f, 0}, {x, 0}, {330, 92});
+    if (label.find('{') != std::string::npos) NameKeys(kit::ButtonLabel(b.Owner()), label);
     return b;
 }
 
 void BuildPackPanel(SceneObject& screen, ProductsPackUIManager& ui, bool touch) {
     SceneObject& panel = kit::Node(screen, "Products Pack Panel");
     kit::Place(panel, {0.5f, 0}, {0, touch ? 60 : 96}, {900, 180});
-    const std::string open = touch ? "OPEN" : "OPEN  [Q]";
-    const std::string close = touch ? "CLOSE" : "CLOSE  [Q]";
-    const std::string put = touch ? "PUT ON SHELF" : "PUT ON SHELF  [F]";
+    const std::string open = touch ? "OPEN" : "OPEN  [{OpenPack}]";
+    const std::string close = touch ? "CLOSE" : "CLOSE  [{OpenPack}]";
+    const std::string put = touch ? "PUT ON SHELF" : "PUT ON SHELF  [{PutOnShelf}]";
     // Open and close share a place: only one of them shows.
     Button& openButton = PackButton(
         panel, "Open The Pack Button", open, kit::ButtonStyle::Primary,

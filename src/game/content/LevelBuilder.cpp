@@ -20,6 +20,7 @@
 #include "game/content/LaptopContent.h"
 #include "game/content/LevelBlock.h"
 #include "game/content/LevelDressing.h"
+#include "game/content/TutorialContent.h"
 #include "game/core/LevelController.h"
 #include "game/core/WorldSafetyNet.h"
 #include "game/furniture/Furniture.h"
@@ -273,6 +274,8 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
         engine::Log::Error("Level data is not an object; the level is empty", root.Name());
         return;
     }
+    // First in the level, so that a fresh start clears the saved state before the level reads it.
+    engine::SceneObject& tutorial = MakeTutorialRoot(root);
     Assembler level(root);
     ForEach(data, "blocks", [&](const engine::Json& item) { level.Block(item); });
     ForEach(data, "markers", [&](const engine::Json& item) { level.Marker(item); });
@@ -372,6 +375,7 @@ void LevelBuilder::Build(engine::SceneObject& root, const engine::Json& data) {
     BuildExpansionAreas(root, data);
     BuildCashierDesk(root);
     BuildKitchen(root);
+    BuildTutorial(tutorial, root);
 }
 
 void LevelBuilder::RegisterTemplates(engine::Engine& engine) {

@@ -14,9 +14,11 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/content/ControlsScreen.h"
 #include "game/content/GameBoot.h"
 #include "game/content/GameScene.h"
 #include "game/content/HandsScreens.h"
@@ -26,6 +28,7 @@
 #include "game/core/BootManager.h"
 #include "game/core/GameSettingsData.h"
 #include "game/core/SettingsKeys.h"
+#include "game/player/BindingHintText.h"
 #include "game/progression/LevelExpManager.h"
 #include "game/progression/UIFlyingCurrency.h"
 #include "game/progression/UIOverlay.h"
@@ -38,6 +41,8 @@
 #include "game/ui/UIPauseMenu.h"
 #include "game/ui/UIRotator.h"
 #include "game/ui/UISettings.h"
+#include "game/ui/UISettingsControls.h"
+#include "game/ui/UISettingsDisplay.h"
 #include "game/ui/UiTheme.h"
 
 namespace game {
@@ -194,11 +199,13 @@ void BuildDesktopHint(SceneObject& screen, UIGamePlay& gamePlay) {
     Image& pill = kit::Box(screen, "Desktop Hint", Color::Hex(0x231E2B, 0.55f), -1);
     kit::Place(pill.Owner(), {0.5f, 0}, {0, 22}, {980, 50});
     pill.raycastTarget = false;
-    Text& hint = kit::Label(pill.Owner(), "Desktop Hint Text",
-                            "<b>E</b> use     <b>G</b> drop     <b>Q</b> open pack     <b>F</b> put on shelf "
-                            "    <b>Space</b> jump"
-                            "     <b>Left Alt</b> free the mouse     <b>Esc</b> menu",
-                            Type::Caption, Color(1, 1, 1, 0.88f), TextAnchor::MiddleCenter);
+    const std::string keys =
+        "<b>{Interact}</b> use     <b>{Drop}</b> drop     <b>{OpenPack}</b> open pack     "
+        "<b>{PutOnShelf}</b> put on shelf     <b>{Jump}</b> jump     <b>{CursorLock}</b> free "
+        "the mouse     <b>{Pause}</b> menu";
+    Text& hint = kit::Label(pill.Owner(), "Desktop Hint Text", BindingHintText::Fill(keys), Type::Caption,
+                            Color(1, 1, 1, 0.88f), TextAnchor::MiddleCenter);
+    hint.Owner().AddComponent<BindingHintText>().pattern = keys;
     hint.wrap = false;
     hint.bestFit = true;
     gamePlay.desktopHint = &pill.Owner();
@@ -383,9 +390,10 @@ UISettings& BuildSettings(SceneObject& canvas) {
     SceneObject& panel = kit::Panel(canvas, "Settings Panel", UIPanel::Kind::Panel, false, true);
     UISettings& settings = panel.AddComponent<UISettings>();
     kit::Dim(panel);
-    const int rows = 7;
+    const int rows = 9;
     const float height = 150 + rows * 82 + (rows - 1) * 12 + 48;
     SceneObject& card = kit::Card(panel, "Settings Card", {1000, height}, Palette::Paper);
+    card.AddComponent<ScaleToFit>().margin = {0, 0};
     Text& title = kit::Label(card, "Settings Title", "Settings", Type::Title, Palette::Ink,
                              TextAnchor::MiddleLeft, true);
     kit::Place(title.Owner(), {0, 1}, {56, -36}, {600, 80});
@@ -435,6 +443,25 @@ UISettings& BuildSettings(SceneObject& canvas) {
     settings.volumeValueText = value;
     settings.fullscreenToggle = &ToggleRow(list, "Fullscreen", "\u25A3", "Fullscreen",
                                            kit::CallOn(settings, &UISettings::OnFullscreenToggled));
+    settings.vsyncToggle = &ToggleRow(list, "VSync", "\u2261", "Wait for the screen (vsync)",
+                                      kit::CallOn(settings, &UISettings::OnVSyncToggled));
+    SceneObject& scaleRow = SettingRow(list, "Interface Size Row", "\u2195", "Interface size");
+    Button& smaller = kit::MakeButton(scaleRow, "Interface Smaller Button", "\u2212", kit::ButtonStyle::Round,
+                                      kit::CallOn(settings, &UISettings::OnClickUIScaleDown));
+    kit::Place(smaller.Owner(), {1, 0.5f}, {-300, 0}, {64, 64});
+    Text& scaleValue = kit::Label(scaleRow, "Interface Size Value", "", Type::Body, Palette::InkSoft,
+                                  TextAnchor::MiddleCenter, true);
+    kit::Place(scaleValue.Owner(), {1, 0.5f}, {-128, 0}, {150, 50});
+    scaleValue.wrap = false;
+    Button& larger = kit::MakeButton(scaleRow, "Interface Larger Button", "+", kit::ButtonStyle::Round,
+                                     kit::CallOn(settings, &UISettings::OnClickUIScaleUp));
+    kit::Place(larger.Owner(), {1, 0.5f}, {-28, 0}, {64, 64});
+    settings.uiScaleValueText = &scaleValue;
+
+    Button& controls = kit::MakeButton(card, "Controls Button", "CONTROLS", kit::ButtonStyle::Secondary,
+                                       kit::CallOn(settings, &UISettings::OnClickControls));
+    kit::Place(controls.Owner(), {1, 1}, {-132, -38}, {260, 72});
+    settings.controls = &BuildControlsPanel(panel);
     return settings;
 }
 
@@ -442,6 +469,7 @@ void BuildPauseMenu(SceneObject& canvas, UIPauseMenu& pause) {
     SceneObject& panel = kit::Panel(canvas, "Pause Menu", UIPanel::Kind::Panel, false, true);
     kit::Dim(panel);
     SceneObject& card = kit::Card(panel, "Pause Card", {640, 650}, Palette::Paper);
+    card.AddComponent<ScaleToFit>();
     Text& title =
         kit::Label(card, "Pause Title", "Paused", Type::Title, Palette::Ink, TextAnchor::MiddleCenter, true);
     kit::Place(title.Owner(), {0.5f, 1}, {0, -44}, {560, 80});
@@ -468,8 +496,9 @@ void BuildPauseMenu(SceneObject& canvas, UIPauseMenu& pause) {
         kit::Place(b.Owner(), {0.5f, 1}, {0, y - UiTheme::ButtonHeight / 2}, {480, UiTheme::ButtonHeight});
         y -= UiTheme::ButtonHeight + 26;
     }
-    Text& footer = kit::Label(card, "Pause Footer", "<b>Esc</b>  resume", Type::Caption, Palette::InkSoft,
-                              TextAnchor::MiddleCenter);
+    Text& footer = kit::Label(card, "Pause Footer", BindingHintText::Fill("<b>{Pause}</b>  resume"),
+                              Type::Caption, Palette::InkSoft, TextAnchor::MiddleCenter);
+    footer.Owner().AddComponent<BindingHintText>().pattern = "<b>{Pause}</b>  resume";
     kit::Place(footer.Owner(), {0.5f, 0}, {0, 30}, {560, 36});
     pause.panel = &panel;
 }
@@ -520,6 +549,7 @@ void BuildScreens(engine::Scene& scene) {
     SceneObject& managerObject = scene.CreateObject("UI Manager");
     UIManager& manager = managerObject.AddComponent<UIManager>();
     UIPauseMenu& pause = managerObject.AddComponent<UIPauseMenu>();
+    managerObject.AddComponent<UISettingsDisplay>();
 
     SceneObject& canvas = kit::MakeCanvas(scene, "Main Canvas", 0);
     manager.gamePlay = &BuildGamePlayScreen(canvas, manager);

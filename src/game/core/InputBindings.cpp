@@ -30,7 +30,7 @@ void DefineGameActions(engine::ActionMap& map) {
     map.Define(B::OpenPack, "Open or close the pack", KeyCode::Q, KeyCode::None, GamepadButton::West);
     map.Define(B::PutOnShelf, "Put on the shelf / put the piece down", KeyCode::F, KeyCode::None,
                GamepadButton::RightShoulder);
-    map.Define(B::RotatePiece, "Rotate the piece", KeyCode::R, KeyCode::None, GamepadButton::LeftShoulder);
+    map.Define(B::RotatePiece, "Turn the piece", KeyCode::R, KeyCode::None, GamepadButton::LeftShoulder);
     map.Define(B::Pause, "Pause menu", KeyCode::Escape, KeyCode::None, GamepadButton::Start);
     map.Define(B::CursorLock, "Lock or free the cursor", KeyCode::LeftAlt, KeyCode::None,
                GamepadButton::None);
@@ -174,13 +174,13 @@ std::string InputBindings::KeyDisplayName(KeyCode key) {
         return std::string(1, static_cast<char>('0' + (int(key) - int(KeyCode::Alpha0))));
     switch (key) {
         case KeyCode::UpArrow:
-            return "Up arrow";
+            return "\u2191";
         case KeyCode::DownArrow:
-            return "Down arrow";
+            return "\u2193";
         case KeyCode::LeftArrow:
-            return "Left arrow";
+            return "\u2190";
         case KeyCode::RightArrow:
-            return "Right arrow";
+            return "\u2192";
         case KeyCode::BackQuote:
             return "`";
         default:

@@ -103,6 +103,8 @@ void CustomersManager::ACustomerLeaved(Customer& customer) {
     std::erase_if(_customers,
                   [&customer](const engine::Ref<Customer>& ref) { return ref.Is(&customer) || !ref; });
     ++_leaved;
+    // Before the first wave nothing is spawned: the tutorial's own customers are not replaced.
+    if (!_isInitialCustomersSpawned) return;
     StartRoutine(Replacement(engine::Random::Range(1.0f, 3.0f)));
 }
 

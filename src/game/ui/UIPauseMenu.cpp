@@ -9,6 +9,7 @@
 #include "game/core/InputBindings.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISettings.h"
+#include "game/ui/UISettingsControls.h"
 
 namespace game {
 
@@ -45,8 +46,15 @@ void UIPauseMenu::Update() {
     const bool pause = InputBindings::Pressed(InputBindings::Pause);
     if (!pause && !back) return;
     if (ui && ui->IsTypingInUI()) return;
+    // The key or button that ends a wait for a binding is that binding, not a step back.
+    if (UISettingsControls::IsCapturing()) return;
     UIManager* manager = UIManager::ExistingInstance();
     UISettings* settings = manager ? manager->settings.Get() : nullptr;
+    UISettingsControls* controls = settings ? settings->controls.Get() : nullptr;
+    if (controls && controls->Owner().IsActive()) {
+        controls->Owner().SetActive(false);
+        return;
+    }
     if (settings && settings->Owner().IsActiveSelf()) {
         settings->Owner().SetActive(false);
         return;

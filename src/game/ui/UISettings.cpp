@@ -16,6 +16,7 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/ToggleButton.h"
+#include "game/ui/UISettingsControls.h"
 
 namespace game {
 namespace {
@@ -62,6 +63,11 @@ void UISettings::OnEnable() {
     ShowExtraSettings();
 }
 
+void UISettings::OnDisable() {
+    // The controls page lies over the settings: it closes with them and does not come back by itself.
+    if (UISettingsControls* page = controls.Get()) page->Owner().SetActive(false);
+}
+
 void UISettings::ShowMusicRow() {
     if (engine::ui::CanvasGroup* g = musicRowGroup.Get())
         g->alpha = DataManager::Sound() ? 1.0f : kDimmedAlpha;
@@ -74,6 +80,7 @@ void UISettings::ShowExtraSettings() {
         s->SetValueWithoutNotify(SettingsKeys::FieldOfView());
     if (engine::ui::Slider* s = volumeSlider.Get()) s->SetValueWithoutNotify(SettingsKeys::Volume());
     if (ToggleButton* t = fullscreenToggle.Get()) t->SetValue(engine::ui::DisplayMode::IsFullscreen());
+    if (ToggleButton* t = vsyncToggle.Get()) t->SetValue(SettingsKeys::VSync());
     UpdateValueTexts();
 }
 
@@ -84,6 +91,8 @@ void UISettings::UpdateValueTexts() {
         t->text = Format("%.0f\xC2\xB0", SettingsKeys::FieldOfView());
     if (engine::ui::Text* t = volumeValueText.Get())
         t->text = Format("%.0f%%", SettingsKeys::Volume() * 100.0);
+    if (engine::ui::Text* t = uiScaleValueText.Get())
+        t->text = Format("%.0f%%", SettingsKeys::UIScale() * 100.0);
     if (engine::ui::Text* t = turnSensitivityValueText.Get())
         t->text = Format("%.2f", GameSettingsData::Instance().turnSensitivity);
 }
@@ -136,6 +145,27 @@ void UISettings::OnVolumeChanged(float value) {
 
 void UISettings::OnClickClose() {
     Owner().SetActive(false);
+}
+
+void UISettings::OnClickUIScaleDown() {
+    // Whole steps, so repeated presses land on 75 %, 80 %... and never drift.
+    const float steps = std::round(SettingsKeys::UIScale() / kUIScaleStep);
+    SettingsKeys::SetUIScale((steps - 1) * kUIScaleStep);
+    UpdateValueTexts();
+}
+
+void UISettings::OnClickUIScaleUp() {
+    const float steps = std::round(SettingsKeys::UIScale() / kUIScaleStep);
+    SettingsKeys::SetUIScale((steps + 1) * kUIScaleStep);
+    UpdateValueTexts();
+}
+
+void UISettings::OnVSyncToggled(bool value) {
+    SettingsKeys::SetVSync(value);
+}
+
+void UISettings::OnClickControls() {
+    if (UISettingsControls* page = controls.Get()) page->Owner().SetActive(true);
 }
 
 }  // namespace game

@@ -11,10 +11,11 @@ class Text;
 namespace game {
 
 class ToggleButton;
+class UISettingsControls;
 
 // The settings panel: sound, music and vibration switches and the touch turn sensitivity, plus the
-// player's display and control settings (mouse sensitivity, field of view, fullscreen, volume), each
-// kept under its own key (SettingsKeys).
+// player's display and control settings (mouse sensitivity, field of view, fullscreen, volume, interface
+// size, vsync), each kept under its own key (SettingsKeys), and the way to the controls page.
 class UISettings : public engine::Component {
 public:
     engine::Ref<ToggleButton> hapticToggle;
@@ -32,9 +33,15 @@ public:
     engine::Ref<engine::ui::Text> fieldOfViewValueText;
     engine::Ref<engine::ui::Text> volumeValueText;
     engine::Ref<engine::ui::Text> turnSensitivityValueText;
+    engine::Ref<engine::ui::Text> uiScaleValueText;
+    engine::Ref<ToggleButton> vsyncToggle;
+    engine::Ref<UISettingsControls> controls;
+    // The interface size moves in steps of this much (of the designed size).
+    static constexpr float kUIScaleStep = 0.05f;
 
     void OnFirstFrame() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     void OnSoundToggled(bool value);
     void OnMusicToggled(bool value);
@@ -46,6 +53,10 @@ public:
     void OnFullscreenToggled(bool value);
     void OnVolumeChanged(float value);
     void OnClickClose();
+    void OnClickUIScaleDown();
+    void OnClickUIScaleUp();
+    void OnVSyncToggled(bool value);
+    void OnClickControls();
 
     // Puts the saved volume on the mixer's master group (0..1 as decibels).
     static void ApplyVolume(float volume);

@@ -85,11 +85,12 @@ TEST_F(ActionMapTest, BindingSwapsWithTheActionThatHadTheKeyOrButton) {
         EXPECT_EQ(Button("Use"), c.useButton);
         EXPECT_EQ(Button("Drop"), c.dropButton);
         // Whatever was bound, no key serves two actions.
-        for (const auto& a : map->Actions())
-            for (const auto& b : map->Actions())
-                if (&a != &b && a.key != KeyCode::None) {
-                    EXPECT_TRUE(a.key != b.key && a.key != b.altKey) << a.name << " and " << b.name;
-                }
+        for (const auto& a : map->Actions()) {
+            for (const auto& b : map->Actions()) {
+                if (&a == &b || a.key == KeyCode::None) continue;
+                EXPECT_TRUE(a.key != b.key && a.key != b.altKey) << a.name << " and " << b.name;
+            }
+        }
     }
 }
 

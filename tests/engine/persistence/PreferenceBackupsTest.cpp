@@ -64,13 +64,14 @@ TEST(PreferenceBackups, AreTakenInStepsEveryIntervalAndKeepTheNewestFive) {
     for (const auto& entry : fs::directory_iterator(engine::PreferenceBackupFolder(file)))
         EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
 
-    // Play time alone starts the next one; changes made while it copies neither tear nor stall it, and it
-    // holds the store as it was when it started.
-    store->SetInt("Money", 8);
+    // Play time alone starts the next one (naming it, then opening the store on the next frame); changes
+    // made while it copies neither tear nor stall it, and it holds the store as it was when it opened it.
     backups.Update(599.0);
     EXPECT_FALSE(backups.InProgress());
     backups.Update(1.0);
     ASSERT_TRUE(backups.InProgress());
+    store->SetInt("Money", 8);
+    backups.Update(1.0 / 60.0);
     for (int frame = 0; backups.InProgress() && frame < 10000; ++frame) {
         store->SetInt("Money", 100 + frame);
         backups.Update(1.0 / 60.0);

@@ -85,7 +85,12 @@ TEST_F(ContentTest, MenusRiseInLevelAndPriceAndTheFirstIsOpenFromTheStart) {
         EXPECT_GT(menu->GetPaymentValue(), 0.0f);
         if (i == 0) continue;
         EXPECT_FALSE(menu->IsUnlockedAsDefault());
-        EXPECT_GT(menu->RequirementLevel, menus[i - 1]->RequirementLevel);
+        // The tutorial unlocks the second menu while the player is still at the first level.
+        if (i == 1) {
+            EXPECT_EQ(menu->RequirementLevel, 0);
+        } else {
+            EXPECT_GT(menu->RequirementLevel, menus[i - 1]->RequirementLevel);
+        }
         EXPECT_GT(menu->UnlockPrice, menus[i - 1]->UnlockPrice);
     }
 }

@@ -79,7 +79,7 @@ TEST_F(InputBindingsTest, TheDefaultsAreTheKeysAndButtonsThePlayerKnows) {
         EXPECT_EQ(a->button, c.button);
     }
     EXPECT_EQ(InputBindings::KeyLabel(InputBindings::CursorLock), "Left Alt");
-    EXPECT_EQ(InputBindings::KeyLabel(InputBindings::MoveForward), "W / Up arrow");
+    EXPECT_EQ(InputBindings::KeyLabel(InputBindings::MoveForward), "W / \u2191");
     EXPECT_EQ(InputBindings::ButtonLabel(InputBindings::Interact), "South button");
     EXPECT_EQ(InputBindings::ButtonLabel(InputBindings::CursorLock), "none");
     // Nothing is saved while nothing was changed.

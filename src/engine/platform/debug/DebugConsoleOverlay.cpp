@@ -8,8 +8,10 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/input/ActionMap.h"
 #include "engine/services/DebugConsole.h"
 
 namespace engine::platform {
@@ -184,7 +186,15 @@ void DebugConsoleOverlay::Draw(const DrawContext& context) {
             ImGui::SetScrollHereY(1.0f);
             ImGui::EndChild();
         }
-        ImGui::TextDisabled("F1 or ` closes this console");
+        // The console's own keys, as the player bound them.
+        std::string keys = "F1 or `";
+        if (const ActionMap* map = ActionMap::Current())
+            if (const InputAction* action = map->Find(ActionMap::Console)) {
+                keys = KeyCodeName(action->key);
+                if (action->altKey != KeyCode::None)
+                    keys += std::string(" or ") + KeyCodeName(action->altKey);
+            }
+        ImGui::TextDisabled("%s closes this console", keys.c_str());
     }
     ImGui::End();
     ImGui::Render();

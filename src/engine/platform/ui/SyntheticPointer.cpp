@@ -45,4 +45,18 @@ bool PostMouseButton(Engine& engine, Vec2 screenPoint, bool down) {
     return SDL_PushEvent(&e) == 1;
 }
 
+bool PostMouseLook(Engine& engine, Vec2 delta) {
+    SDL_Window* handle = nullptr;
+    Window* window = FindWindow(engine, handle);
+    if (!window) return false;
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(handle);
+    e.motion.x = window->Width() / 2;
+    e.motion.y = window->Height() / 2;
+    e.motion.xrel = static_cast<int>(std::lround(delta.x));
+    e.motion.yrel = static_cast<int>(std::lround(-delta.y));
+    return SDL_PushEvent(&e) == 1;
+}
+
 }  // namespace engine::platform

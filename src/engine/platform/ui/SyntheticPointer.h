@@ -12,5 +12,8 @@ namespace engine::platform {
 // origin at the bottom left. False when the engine has no window.
 bool PostMouseMove(Engine& engine, Vec2 screenPoint);
 bool PostMouseButton(Engine& engine, Vec2 screenPoint, bool down);
+// A motion of the mouse by `delta` pixels (x right, y up) with no button held: the look of the
+// first-person view while the cursor is locked.
+bool PostMouseLook(Engine& engine, Vec2 delta);
 
 }  // namespace engine::platform

@@ -5,6 +5,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -28,7 +29,7 @@ constexpr char32_t kSymbols[] = {
     0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
     0x2193, 0x21BB, 0x2212, 0x2600, 0x2605, 0x2606, 0x2630, 0x263E, 0x2665, 0x266A, 0x266B, 0x2699,
     0x26A1, 0x2713, 0x2714, 0x2715, 0x2716, 0x2717, 0x26A0, 0x261D, 0x224B, 0x21D4, 0x25D0, 0x25A3,
-    0x25A0, 0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x25CF, 0x25CB, 0x2261, 0x00D7,
+    0x25A0, 0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x25CF, 0x25CB, 0x2261, 0x00D7, 0x2195,
 };
 
 std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& path) {
@@ -80,7 +81,7 @@ const ui::GlyphInfo* TrueTypeFont::Glyph(char32_t c, bool bold, float pixelSize)
     return nullptr;
 }
 
-std::unique_ptr<TrueTypeFont> TrueTypeFont::LoadDejaVu() {
+std::unique_ptr<TrueTypeFont> TrueTypeFont::LoadDejaVu(float scale) {
     const auto dir = FindFontDirectory();
     if (!dir) {
         Log::Error(
@@ -123,14 +124,17 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::LoadDejaVu() {
         return nullptr;
     }
     stbtt_PackSetSkipMissingCodepoints(&pack, 1);
-    for (float size : kSizes) {
+    scale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+    font->_scale = scale;
+    for (float designed : kSizes) {
+        const float size = std::round(designed * scale);
         const unsigned over = size <= 28 ? 2 : 1;
         stbtt_PackSetOversampling(&pack, over, over);
         bool packed = true;
         for (int f = 0; f < 2 && packed; ++f) {
             std::vector<int> codes;
             for (int c = 32; c < 127; ++c) codes.push_back(c);
-            if (size < kLargeFrom)
+            if (designed < kLargeFrom)
                 for (int c = 160; c < 256; ++c) codes.push_back(c);
             for (char32_t c : kSymbols) codes.push_back(static_cast<int>(c));
             std::erase_if(codes, [&](int c) { return c != ' ' && stbtt_FindGlyphIndex(&info[f], c) == 0; });

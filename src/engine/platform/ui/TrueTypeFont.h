@@ -17,7 +17,9 @@ class TrueTypeFont final : public ui::Font {
 public:
     // The fonts' folder: $FRYDAY_FONT_DIR, else Debian's fonts-dejavu-core place. Null with a logged error
     // naming the files and the package when they cannot be read.
-    static std::unique_ptr<TrueTypeFont> LoadDejaVu();
+    // The ladder of sizes is multiplied by `scale` (the interface size in use), so text at any interface
+    // size is drawn from a bake made for it, as sharp as at the designed size.
+    static std::unique_ptr<TrueTypeFont> LoadDejaVu(float scale = 1.0f);
     static std::optional<std::filesystem::path> FindFontDirectory();
 
     float Ascent() const override { return _ascent; }
@@ -37,6 +39,7 @@ public:
     int AtlasHeight() const { return _height; }
     const std::vector<unsigned char>& AtlasPixels() const { return _pixels; }
     const std::vector<float>& BakedSizes() const { return _sizes; }
+    float BakedScale() const { return _scale; }
 
 private:
     struct Bake {
@@ -53,6 +56,7 @@ private:
     int _width = 0, _height = 0;
     float _ascent = 0.93f, _descent = 0.24f, _lineGap = 0;
     Vec4 _whiteUv{0, 0, 0, 0};
+    float _scale = 1.0f;
 };
 
 }  // namespace engine::platform

@@ -96,11 +96,46 @@ struct RendererState {
     std::int64_t builtFrame = -1;
     bool uploaded = false;
     void* context = nullptr;  // the GL context the objects above belong to
+    // The interface size asked for, and since when: the atlas is baked again once it stops changing (a
+    // slider being dragged would otherwise bake every frame).
+    float wantedScale = 1.0f;
+    double wantedSince = 0;
 };
 
 RendererState& State() {
     static RendererState state;
     return state;
+}
+
+void UploadAtlas(RendererState& s) {
+    glBindTexture(GL_TEXTURE_2D, s.atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (s.font) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.font->AtlasWidth(), s.font->AtlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, s.font->AtlasPixels().data());
+    } else {
+        const unsigned char one = 255;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &one);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Bakes the font again for the interface size in use, a quarter second after it last changed.
+void FollowUiScale(RendererState& s, const ui::UiSystem& ui) {
+    constexpr double kSettle = 0.25;
+    const float scale = ui.UiScale();
+    const double now = Time::RealtimeSinceStartup();
+    if (scale != s.wantedScale) {
+        s.wantedScale = scale;
+        s.wantedSince = now;
+    }
+    if (!s.font || s.font->BakedScale() == scale || now - s.wantedSince < kSettle) return;
+    std::shared_ptr<const TrueTypeFont> baked = TrueTypeFont::LoadDejaVu(scale);
+    if (!baked) return;
+    s.font = std::move(baked);
+    ui::Font::SetCurrent(s.font);
+    if (s.glReady) UploadAtlas(s);
+    s.builtFrame = -1;  // the draw list holds places in the old atlas
 }
 
 bool EnsureGl(RendererState& s) {
@@ -147,14 +182,8 @@ bool EnsureGl(RendererState& s) {
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glGenTextures(1, &s.atlas);
     glBindTexture(GL_TEXTURE_2D, s.atlas);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (s.font) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.font->AtlasWidth(), s.font->AtlasHeight(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, s.font->AtlasPixels().data());
-    } else {
-        const unsigned char one = 255;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &one);
-    }
+    UploadAtlas(s);
+    glBindTexture(GL_TEXTURE_2D, s.atlas);
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -192,6 +221,7 @@ GLuint TextureFor(RendererState& s, ui::TextureId id) {
 bool Prepare(RendererState& s) {
     ui::UiSystem* ui = ui::UiSystem::Current();
     if (!ui || !EnsureGl(s)) return false;
+    FollowUiScale(s, *ui);
     const std::int64_t frame = Time::FrameCount();
     if (s.builtFrame != frame) {
         ui->BuildDrawList(s.list);
@@ -294,7 +324,10 @@ void InstallUiRenderer(Engine& engine) {
     RendererState& s = State();
     ui::UiSystem::Ensure(engine);
     if (!s.font) {
-        s.font = TrueTypeFont::LoadDejaVu();
+        // Baked for the interface size already set (the saved one, applied before the window opened).
+        const float scale = ui::UiSystem::Ensure(engine).UiScale();
+        s.font = TrueTypeFont::LoadDejaVu(scale);
+        s.wantedScale = scale;
         if (s.font) ui::Font::SetCurrent(s.font);
     }
     // The settings' fullscreen switch is the window's.
@@ -307,6 +340,16 @@ void InstallUiRenderer(Engine& engine) {
         [](bool fullscreen) {
             Engine* e = Engine::TryCurrent();
             if (Window* w = e ? e->Service<Window>() : nullptr) w->SetFullscreen(fullscreen);
+        });
+    ui::DisplayMode::InstallVsync(
+        [] {
+            Engine* e = Engine::TryCurrent();
+            Window* w = e ? e->Service<Window>() : nullptr;
+            return !w || w->Vsync();
+        },
+        [](bool vsync) {
+            Engine* e = Engine::TryCurrent();
+            if (Window* w = e ? e->Service<Window>() : nullptr) w->SetVsync(vsync);
         });
     if (!s.worldHook) s.worldHook = AddWorldPass(WorldPass);
     if (!s.overlayHook) s.overlayHook = AddOverlayPass(OverlayPass, kOverlayOrder);
