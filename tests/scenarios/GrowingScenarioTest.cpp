@@ -2,16 +2,14 @@
 // bought during play opens its area, customers sit there and it stays open after a restart; a price
 // set on a menu banner is what the next customer pays.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "RestaurantScenario.h"
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
@@ -37,135 +35,13 @@
 #include "game/restaurant/ServiceSpot.h"
 #include "game/restaurant/Table.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using engine::Json;
 
-constexpr const char* kShelfSpot = "teleport -10.0 0 6.6";
-
-class GrowingScenarioTest : public ::testing::Test {
+class GrowingScenarioTest : public scenario::RestaurantScenario {
 protected:
-    GrowingScenarioTest()
-        : _dir(fs::temp_directory_path() / ("fryday-growing-" + std::to_string(::getpid()))) {
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    ~GrowingScenarioTest() override {
-        game.reset();
-        fs::remove_all(_dir);
-    }
-
-    void Boot(unsigned seed = 5) {
-        app::Options options;
-        options.headless = true;
-        options.seed = seed;
-        options.clock = "2026-06-01T09:00:00Z";
-        options.dataDir = _dir / "data";
-        game = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(game->Boot());
-        for (int i = 0; i < 900 && !(Level() && Level()->IsFurnitureLoaded()); ++i) game->Step();
-        ASSERT_NE(Level(), nullptr);
-        ASSERT_TRUE(Level()->IsFurnitureLoaded());
-    }
-    void Must(const std::string& line, int frames = 3) {
-        auto parsed = engine::ParseScript(line);
-        ASSERT_FALSE(parsed.error) << line;
-        const auto outcome = game->Engine().Service<engine::Automation>()->RunNow(parsed.commands.front());
-        ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << line << ": " << outcome.message;
-        // As the driver runs it: the command's own wait, then its follow-up (a key's release).
-        int wait = 0;
-        if (outcome.kind == engine::CommandOutcome::Kind::WaitFrames) wait = static_cast<int>(outcome.amount);
-        if (outcome.kind == engine::CommandOutcome::Kind::WaitSeconds)
-            wait = static_cast<int>(outcome.amount * 60.0 + 0.5);
-        if (outcome.then) wait = std::max(wait, 1);
-        for (int i = 0; i < wait; ++i) game->Step();
-        if (outcome.then) outcome.then();
-        for (int i = 0; i < frames; ++i) game->Step();
-    }
-    double Now() { return game->Engine().GetTime().gameTime; }
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        const double end = Now() + seconds;
-        while (!done()) {
-            if (Now() > end) return false;
-            game->Step();
-        }
-        return true;
-    }
-    Json Dump(const char* section) { return game->Automation().Dump()[section]; }
-
-    game::LevelController* Level() { return game->Engine().FindFirst<game::LevelController>(); }
-    game::CashierGameplayManager& Cashier() {
-        return *game->Engine().FindFirst<game::CashierGameplayManager>();
-    }
-    game::ServiceSpot& Spot() { return *Level()->ServiceSpots().front().Get(); }
-    int OnShelves(const std::string& productId) {
-        int n = 0;
-        for (const Json& shelf : Dump("shelves"))
-            for (const Json& p : shelf["products"]) n += p == productId;
-        return n;
-    }
-    std::vector<std::string> Missing(const Json& worker) {
-        return worker["missing"].get<std::vector<std::string>>();
-    }
-
-    // At the desk: serve whoever is at the front, correctly, by its payment method.
-    const game::CustomerOrderData* ServeOne() {
-        EXPECT_TRUE(RunUntil([&] { return Cashier().CurrentCustomer() && Cashier().CurrentOrder(); }, 120.0))
-            << "nobody reached the desk";
-        const game::CustomerOrderData* order = Cashier().CurrentOrder();
-        if (!order) return nullptr;
-        served[Cashier().CurrentCustomer()->Owner().Name()] = order;
-        for (const game::ProductData* p : order->ProductDatas) Must("click " + p->DisplayName + " Button");
-        RunUntil([] { return false; }, 0.6);
-        Must("click Payment Button");
-        if (Cashier().IsPaymentMethodCash()) {
-            std::int64_t cents =
-                static_cast<std::int64_t>(Cashier().ExactChangeDue().ToFloat() * 100.0f + 0.5f);
-            for (const game::CashDenomination& d : game::CashDenominations())
-                while (cents >= d.cents) {
-                    Must(std::string("click ") + d.name);
-                    cents -= d.cents;
-                }
-            Must("click Confirm Change Button");
-        } else {
-            char buf[32];
-            const auto r = std::to_chars(buf, buf + sizeof buf, Cashier().ExactPrice().ToFloat());
-            for (char c : std::string(buf, r.ptr))
-                Must(c == '.' ? std::string("click Key Point") : std::string("click Key ") + c);
-            Must("click Key Enter");
-        }
-        takings += game::ExactPaymentValue(*order).ToFloat();
-        return order;
-    }
-    void UseTheDesk() {
-        Must("teleport -5 0 3.9");
-        Must("aim Cashier Desk");
-        Must("key press E", 6);
-        ASSERT_TRUE(Cashier().IsPlayerInCashierMode());
-    }
-    void LeaveTheDesk() {
-        Must("click Leave Cashier Button", 10);
-        ASSERT_FALSE(Cashier().IsPlayerInCashierMode());
-        ASSERT_TRUE(RunUntil([&] { return game->Engine().FindFirst<game::Player>()->IsCanMove(); }, 3.0));
-    }
-    // Spawns a pack beside the kitchen shelves, picks it up and empties it onto a board.
-    void Stock(const std::string& productId, const std::string& packName, const std::string& board) {
-        Must(kShelfSpot, 2);
-        Must("spawn " + productId + " -9.2 0 6.6", 60);
-        Must("aim " + packName);
-        Must("key press E");
-        ASSERT_TRUE(Dump("held").is_object())
-            << packName << Dump("interaction").dump() << Dump("player").dump();
-        Must(kShelfSpot, 2);
-        Must("aim " + board);
-        Must("key press Q", 35);
-        for (int press = 0; press < 40 && !Dump("held")["products"].empty(); ++press) Must("key press F", 16);
-        ASSERT_TRUE(Dump("held")["products"].empty()) << packName << " did not fit on " << board;
-        Must("key press G", 30);
-    }
+    GrowingScenarioTest() : RestaurantScenario("growing") {}
 
     template <class T>
     T* Record(const std::vector<T*>& records, const std::string& id) {
@@ -195,11 +71,6 @@ protected:
             if (b["menu"] == menu) return b;
         return Json();
     }
-
-    fs::path _dir;
-    std::unique_ptr<app::GameApp> game;
-    std::map<std::string, const game::CustomerOrderData*> served;
-    float takings = 0;
 };
 
 TEST_F(GrowingScenarioTest, AnExpansionBoughtDuringPlayOpensItsAreaForCustomersAndStaysOpen) {
