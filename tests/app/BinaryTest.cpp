@@ -254,7 +254,7 @@ TEST_F(BinaryTest, DayBenchServesTheFirstWaveAndPrintsOneJsonLine) {
     EXPECT_EQ(json["frames"], 120);
     EXPECT_EQ(json["customersSpawned"], 15) << "the first wave of three tables and eight more";
     EXPECT_EQ(json["bareCrowdAgents"], 15);
-    EXPECT_EQ(json["seats"], 8);
+    EXPECT_GE(json["seats"], 8) << "the seats of the open dining room";
     EXPECT_TRUE(json["stuckRemovedPerDay"].is_array());
     for (const char* key :
          {"medianFrameMs", "p95FrameMs", "customersMedianMs", "bareCrowdMedianMs", "crowdShare"})

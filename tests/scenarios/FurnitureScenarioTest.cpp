@@ -70,6 +70,8 @@ protected:
         for (int i = 0; i < 1200 && !(Level() && Level()->IsFurnitureLoaded()); ++i) _game->Step();
         ASSERT_NE(Level(), nullptr);
         ASSERT_TRUE(Level()->IsFurnitureLoaded());
+        // A store whose tutorial is not done is wiped at the next start: these runs restart on it.
+        Prefs().SetInt("IsTutorialCompleted", 1);
         Steps(10);
     }
     void Steps(int n) {
