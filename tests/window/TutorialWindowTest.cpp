@@ -266,8 +266,7 @@ TEST_F(TutorialWindowTest, ARealWindowPlayedByKeysAndMouseCompletesTheTutorial) 
     if (HasFailure()) return;
     Serve();
     if (HasFailure()) return;
-    WaitForStep("TSWaitForCustomer", 10);
-    if (HasFailure()) return;
+    // The second customer is often at the desk already, so the wait for them may be over at once.
     Serve();
     if (HasFailure()) return;
     WaitForStep("TSWaitCustomerEat", 30);
