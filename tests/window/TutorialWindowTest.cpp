@@ -182,7 +182,10 @@ protected:
     void Serve() {
         const double end = E().GetTime().gameTime + 60;
         while (Dump("cashier")["panel"] != "menu" && E().GetTime().gameTime < end) Step();
-        for (const Json& product : Dump("cashier")["products"]) {
+        // A copy: a range over a member of the temporary dump would outlive the dump.
+        const Json products = Dump("cashier")["products"];
+        ASSERT_FALSE(products.empty()) << "nobody at the desk; it shows " << Dump("cashier");
+        for (const Json& product : products) {
             const std::string id = product;
             const std::string button =
                 id == "ClassicBurger" ? "Classic Burger Button" : "Crispy Fries Button";
@@ -263,8 +266,7 @@ TEST_F(TutorialWindowTest, ARealWindowPlayedByKeysAndMouseCompletesTheTutorial) 
     if (HasFailure()) return;
     Serve();
     if (HasFailure()) return;
-    WaitForStep("TSWaitForCustomer", 10);
-    if (HasFailure()) return;
+    // The second customer is often at the desk already, so the wait for them may be over at once.
     Serve();
     if (HasFailure()) return;
     WaitForStep("TSWaitCustomerEat", 30);
