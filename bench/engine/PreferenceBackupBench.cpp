@@ -1,8 +1,10 @@
 // A backup of a 1 MB store as the game takes it: one step each frame. Each iteration is one frame;
-// `framesPerBackup` is how many frames one whole backup takes (60 is one second of play), `worstFrameUs`
-// the slowest frame of all, and `worst_<step>_us` the slowest frame of each step (start: naming the file;
-// snapshot: opening the store; opening: creating the copy; copying: a few pages; closing, releasing,
-// publishing, pruning: finishing it).
+// `framesPerBackup` is how many frames one whole backup takes (60 is one second of play); `p99FrameUs` and
+// `worstFrameUs` the 99th percentile and the slowest frame of all, `framesOver1ms` the share of frames the
+// backup made longer than a millisecond, and `worst_<step>_us` the slowest frame of each step (start:
+// naming the file; snapshot: opening the store; opening: creating the copy; copying: a few pages;
+// closing, releasing, publishing, pruning: finishing it). On a shared machine a single slowest frame
+// also holds the times the process was not scheduled, so the percentile is the figure to judge.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,6 +14,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/persistence/PreferenceBackups.h"
 #include "engine/persistence/PreferenceStore.h"
@@ -43,6 +46,7 @@ void BM_PreferenceBackupFrameStep(benchmark::State& state) {
     long frames = 0;
     long backupsTaken = 0;
     std::map<std::string, double> worst;
+    std::vector<double> all;
     for (auto _ : state) {
         const std::string phase = backups.InProgress() ? backups.PhaseName() : "start";
         if (!backups.InProgress()) ++backupsTaken;
@@ -52,6 +56,7 @@ void BM_PreferenceBackupFrameStep(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         double& slot = worst[phase];
         slot = std::max(slot, us);
+        all.push_back(us);
         ++frames;
     }
     double worstFrame = 0;
@@ -60,6 +65,12 @@ void BM_PreferenceBackupFrameStep(benchmark::State& state) {
         worstFrame = std::max(worstFrame, us);
     }
     state.counters["worstFrameUs"] = worstFrame;
+    if (!all.empty()) {
+        std::sort(all.begin(), all.end());
+        state.counters["p99FrameUs"] = all[all.size() * 99 / 100];
+        const auto over = all.end() - std::upper_bound(all.begin(), all.end(), 1000.0);
+        state.counters["framesOver1ms"] = static_cast<double>(over) / static_cast<double>(all.size());
+    }
     state.counters["storeBytes"] = static_cast<double>(size);
     state.counters["framesPerBackup"] = backupsTaken > 0 ? static_cast<double>(frames) / backupsTaken : 0.0;
     std::error_code ec;

@@ -79,7 +79,8 @@ void BuildAim(SceneObject& screen, InteractionUIManager& ui, bool touch) {
     name.minFontSize = 18;
 
     const std::string key = touch ? "USE" : "{Interact}";
-    Text& tap = HintLine(panel, "Tap To Interact", "<b>" + key + "</b>  tap to use", {0, -6 - 27}, {250, 40});
+    const std::string tapWords = touch ? "  tap to use" : "  to use";
+    Text& tap = HintLine(panel, "Tap To Interact", "<b>" + key + "</b>" + tapWords, {0, -6 - 27}, {250, 40});
     if (!touch) NameKeys(&tap, tap.text);
     kit::Place(*tap.Owner().Parent(), {0.5f, 0}, {0, 0}, {250, 40});
     Text& hold = HintLine(panel, "Hold To Interact", "hold  <b>" + key + "</b>", {0, 0}, {250, 52});
