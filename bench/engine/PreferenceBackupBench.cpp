@@ -1,7 +1,8 @@
 // A backup of a 1 MB store as the game takes it: one step each frame. Each iteration is one frame;
 // `framesPerBackup` is how many frames one whole backup takes (60 is one second of play); `p99FrameUs` and
 // `worstFrameUs` the 99th percentile and the slowest frame of all, `framesOver1ms` the share of frames the
-// backup made longer than a millisecond, and `worst_<step>_us` the slowest frame of each step (start:
+// backup made longer than a millisecond, `over1ms_<step>` how many of them each step had, and
+// `worst_<step>_us` the slowest frame of each step (start:
 // naming the file; snapshot: opening the store; opening: creating the copy; copying: a few pages;
 // closing, releasing, publishing, pruning: finishing it). On a shared machine a single slowest frame
 // also holds the times the process was not scheduled, so the percentile is the figure to judge.
@@ -46,6 +47,7 @@ void BM_PreferenceBackupFrameStep(benchmark::State& state) {
     long frames = 0;
     long backupsTaken = 0;
     std::map<std::string, double> worst;
+    std::map<std::string, int> over;
     std::vector<double> all;
     for (auto _ : state) {
         const std::string phase = backups.InProgress() ? backups.PhaseName() : "start";
@@ -56,6 +58,7 @@ void BM_PreferenceBackupFrameStep(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         double& slot = worst[phase];
         slot = std::max(slot, us);
+        if (us > 1000.0) ++over[phase];
         all.push_back(us);
         ++frames;
     }
@@ -65,6 +68,7 @@ void BM_PreferenceBackupFrameStep(benchmark::State& state) {
         worstFrame = std::max(worstFrame, us);
     }
     state.counters["worstFrameUs"] = worstFrame;
+    for (const auto& [phase, n] : over) state.counters["over1ms_" + phase] = n;
     if (!all.empty()) {
         std::sort(all.begin(), all.end());
         state.counters["p99FrameUs"] = all[all.size() * 99 / 100];

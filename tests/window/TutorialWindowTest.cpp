@@ -73,12 +73,15 @@ protected:
     }
     Json Dump(const char* section) { return _game->Automation().Dump()[section]; }
     std::string StepKind() { return Dump("tutorial")["kind"].is_null() ? "" : Dump("tutorial")["kind"]; }
-    void WaitForStep(const std::string& kind, double seconds) {
+    void WaitForStep(const std::string& kind, double seconds) { WaitForStep(kind, kind, seconds); }
+    // For a step that can end by itself before the player looks: `kind` or the one after it.
+    void WaitForStep(const std::string& kind, const std::string& orNext, double seconds) {
         const double end = E().GetTime().gameTime + seconds;
-        while (StepKind() != kind && E().GetTime().gameTime < end) Step();
-        ASSERT_EQ(StepKind(), kind) << "step " << Dump("tutorial")["stepIndex"]
-                                    << "; the desk: " << Dump("cashier")
-                                    << "; the player: " << Dump("player");
+        auto reached = [&] { return StepKind() == kind || StepKind() == orNext; };
+        while (!reached() && E().GetTime().gameTime < end) Step();
+        ASSERT_TRUE(reached()) << "waiting for " << kind << ", at " << StepKind() << ", step "
+                               << Dump("tutorial")["stepIndex"] << "; the desk: " << Dump("cashier")
+                               << "; the player: " << Dump("player");
     }
 
     Vec3 Where() {
@@ -269,7 +272,8 @@ TEST_F(TutorialWindowTest, ARealWindowPlayedByKeysAndMouseCompletesTheTutorial) 
     // The second customer is often at the desk already, so the wait for them may be over at once.
     Serve();
     if (HasFailure()) return;
-    WaitForStep("TSWaitCustomerEat", 30);
+    // The first customer may finish eating while the second is served.
+    WaitForStep("TSWaitCustomerEat", "TSCollectTheTrash", 60);
     if (HasFailure()) return;
     Frames(30);
     Click(E().FindObject("No Customer Leave Button")->IsActive() ? "No Customer Leave Button"

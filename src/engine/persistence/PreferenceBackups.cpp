@@ -349,9 +349,11 @@ void PreferenceBackups::Advance(int pages) {
                 Abandon(error);
                 return;
             }
-            // The part file is worthless until it is whole: no journal and no sync per step.
-            sqlite3_exec(_target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
-                         nullptr);
+            // The part file is worthless until it is whole: no journal and no sync per step. A page cache
+            // smaller than a step writes each step's pages out as they come, instead of the whole copy
+            // at the last step.
+            sqlite3_exec(_target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=8",
+                         nullptr, nullptr, nullptr);
             _backup = sqlite3_backup_init(_target, "main", _source, "main");
             if (!_backup) {
                 Abandon(sqlite3_errmsg(_target));
