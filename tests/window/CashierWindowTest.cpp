@@ -1,73 +1,20 @@
 // The cashier desk in a real window: the player steps up to the desk with a customer waiting and picks
 // the order's products with the mouse, through SDL's own event queue, as a player's mouse does.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "app/GameApp.h"
-#include "engine/automation/Automation.h"
+#include "WindowPlay.h"
 #include "engine/automation/Script.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
-#include "engine/platform/ui/SyntheticPointer.h"
-#include "engine/resources/Json.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiRaycaster.h"
 #include "game/cashier/CashierGameplayManager.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/ProductData.h"
-#include "game/player/Player.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-bool SlowUnwinderWouldHang() {
-#if defined(__SANITIZE_ADDRESS__)
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return options && std::strstr(options, "fast_unwind_on_malloc=0");
-#else
-    return false;
-#endif
-}
-
-class CashierWindowTest : public ::testing::Test {
+class CashierWindowTest : public windowplay::WindowGame {
 protected:
-    void SetUp() override {
-        if (SlowUnwinderWouldHang())
-            GTEST_SKIP() << "ASAN_OPTIONS has fast_unwind_on_malloc=0, under which llvmpipe deadlocks";
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        _dir = fs::temp_directory_path() / ("fryday-cashier-window-" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        app::Options options;
-        options.headless = false;
-        options.seed = 5;
-        options.clock = "2026-06-01T09:00:00Z";
-        options.dataDir = _dir;
-        _game = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(_game->Boot()) << "no window (SDL_VIDEODRIVER=offscreen needs EGL)";
-        for (int i = 0; i < 3000 && !E().FindFirst<game::Player>(); ++i) Step();
-        ASSERT_NE(E().FindFirst<game::Player>(), nullptr);
-        Frames(30);
-    }
-    void TearDown() override {
-        _game.reset();
-        if (!_dir.empty()) fs::remove_all(_dir);
-    }
+    void SetUp() override { Boot("cashier-window", 5); }
 
-    engine::Engine& E() { return _game->Engine(); }
-    void Step() { ASSERT_TRUE(_game->Step()); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Step();
-    }
     game::CashierGameplayManager& Cashier() { return *E().FindFirst<game::CashierGameplayManager>(); }
-    engine::Json Dump(const char* section) { return _game->Automation().Dump()[section]; }
     // Setting the scene up goes through the driver, as a script runs it: the command, its own wait, then
     // its follow-up (a key's release); what is under test goes through SDL.
     void Run(const engine::ScriptCommand& command) {
@@ -91,37 +38,6 @@ protected:
         Run(parsed.commands.front());
         Frames(frames);
     }
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        const double end = E().GetTime().gameTime + seconds;
-        while (!done()) {
-            if (E().GetTime().gameTime > end) return false;
-            Step();
-        }
-        return true;
-    }
-    // A left click at a button's centre, through the window's mouse; returns what the pointer meets
-    // there, for a failure's message.
-    std::string Click(const std::string& name) {
-        engine::SceneObject* o = E().FindObject(name);
-        if (!o || !o->IsActive()) {
-            ADD_FAILURE() << name << " is not shown";
-            return "";
-        }
-        const engine::Vec2 at(o->Get<engine::ui::RectTransform>()->WorldCenter());
-        engine::SceneObject* hit = engine::ui::UiRaycaster::Raycast(at).object;
-        const std::string met = hit ? "\"" + hit->Path() + "\"" : std::string("nothing");
-        EXPECT_TRUE(engine::platform::PostMouseMove(E(), at));
-        Frames(1);
-        EXPECT_TRUE(engine::platform::PostMouseButton(E(), at, true));
-        Frames(1);
-        EXPECT_TRUE(engine::platform::PostMouseButton(E(), at, false));
-        Frames(6);
-        return met;
-    }
-
-    fs::path _dir;
-    std::unique_ptr<app::GameApp> _game;
 };
 
 TEST_F(CashierWindowTest, TheMouseTicksTheOrdersProductsAtTheDesk) {

@@ -5,73 +5,32 @@
 //
 // It takes as long as a quick player's run in real time, so it runs only when asked:
 //   FRYDAY_WINDOW_PLAYTHROUGH=1 ctest --test-dir build/test -R TutorialWindowTest --output-on-failure
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "app/GameApp.h"
-#include "engine/automation/Automation.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "WindowPlay.h"
 #include "engine/platform/SdlEvents.h"
-#include "engine/platform/ui/SyntheticPointer.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "game/core/DataManager.h"
-#include "game/core/GameManager.h"
-#include "game/player/Player.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = engine::Json;
 using engine::KeyCode;
 using engine::Vec2;
 using engine::Vec3;
 
-class TutorialWindowTest : public ::testing::Test {
+class TutorialWindowTest : public windowplay::WindowGame {
 protected:
     void SetUp() override {
         if (!std::getenv("FRYDAY_WINDOW_PLAYTHROUGH"))
             GTEST_SKIP() << "a real-time playthrough; set FRYDAY_WINDOW_PLAYTHROUGH=1 to run it";
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        _dir = fs::temp_directory_path() / ("fryday-tutorial-window-" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        app::Options options;
-        options.headless = false;
-        options.seed = 1;
-        options.clock = "2026-06-01T09:00:00Z";
-        options.dataDir = _dir;
-        _game = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(_game->Boot()) << "no window";
-        for (int i = 0; i < 3000 && !E().FindFirst<game::Player>(); ++i) Step();
-        ASSERT_NE(E().FindFirst<game::Player>(), nullptr);
-        Frames(30);
-    }
-    void TearDown() override {
-        _game.reset();
-        if (!_dir.empty()) fs::remove_all(_dir);
+        Boot("tutorial-window", 1);
     }
 
-    engine::Engine& E() { return _game->Engine(); }
-    void Step() { ASSERT_TRUE(_game->Step()); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Step();
-    }
-    void Seconds(double s) {
-        const double end = E().GetTime().gameTime + s;
-        while (E().GetTime().gameTime < end) Step();
-    }
-    Json Dump(const char* section) { return _game->Automation().Dump()[section]; }
     std::string StepKind() { return Dump("tutorial")["kind"].is_null() ? "" : Dump("tutorial")["kind"]; }
     void WaitForStep(const std::string& kind, double seconds) { WaitForStep(kind, kind, seconds); }
     // For a step that can end by itself before the player looks: `kind` or the one after it.
@@ -79,6 +38,9 @@ protected:
         const double end = E().GetTime().gameTime + seconds;
         auto reached = [&] { return StepKind() == kind || StepKind() == orNext; };
         while (!reached() && E().GetTime().gameTime < end) Step();
+        // A run of several minutes says how far it got, so a stop tells where.
+        std::fprintf(stderr, "[playthrough] %s at %.1f s of game time\n", StepKind().c_str(),
+                     E().GetTime().gameTime);
         ASSERT_TRUE(reached()) << "waiting for " << kind << ", at " << StepKind() << ", step "
                                << Dump("tutorial")["stepIndex"] << "; the desk: " << Dump("cashier")
                                << "; the player: " << Dump("player");
@@ -144,19 +106,6 @@ protected:
         }
         ASSERT_EQ(Dump("interaction")["target"], aimed) << name;
         Press(KeyCode::E);
-    }
-    // A left click on a button's centre, through the window's mouse.
-    void Click(const std::string& name) {
-        engine::SceneObject* o = E().FindObject(name);
-        ASSERT_NE(o, nullptr) << name;
-        ASSERT_TRUE(o->IsActive()) << name;
-        const Vec2 at(o->Get<engine::ui::RectTransform>()->WorldCenter());
-        ASSERT_TRUE(engine::platform::PostMouseMove(E(), at));
-        Frames(1);
-        ASSERT_TRUE(engine::platform::PostMouseButton(E(), at, true));
-        Frames(1);
-        ASSERT_TRUE(engine::platform::PostMouseButton(E(), at, false));
-        Frames(6);
     }
     void WaitUntilShown(const std::string& name) {
         const double end = E().GetTime().gameTime + 15;
@@ -226,9 +175,6 @@ protected:
         }
         Frames(30);
     }
-
-    fs::path _dir;
-    std::unique_ptr<app::GameApp> _game;
 };
 
 TEST_F(TutorialWindowTest, ARealWindowPlayedByKeysAndMouseCompletesTheTutorial) {
