@@ -33,6 +33,7 @@
 #include "game/progression/CustomerOrderPriceSetUIElement.h"
 #include "game/progression/CustomerOrderPriceSetUIManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "game/ui/UiTheme.h"
 #include "game/ui/VirtualCamera.h"
 
@@ -340,6 +341,7 @@ void BuildMenuPricing(engine::Scene& scene) {
         kit::MakeButton(card, "Price Cancel Button", "Cancel", kit::ButtonStyle::Secondary,
                         kit::CallOn(panel, &CustomerOrderPriceSetUIManager::OnClickCancel));
     kit::Place(cancel.Owner(), {0.5f, 0}, {-200, 40}, {340, 96});
+    cancel.Owner().AddComponent<UIStepBackButton>();
     engine::ui::Button& save =
         kit::MakeButton(card, "Price Save Button", "Save", kit::ButtonStyle::Primary,
                         kit::CallOn(panel, &CustomerOrderPriceSetUIManager::OnClickSave));

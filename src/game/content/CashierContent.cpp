@@ -32,6 +32,7 @@
 #include "game/restaurant/JourneyLevel.h"
 #include "game/restaurant/ServiceSpot.h"
 #include "game/restaurant/Tray.h"
+#include "game/ui/UIPanel.h"
 #include "game/ui/UiTheme.h"
 #include "game/ui/VirtualCamera.h"
 
@@ -275,6 +276,7 @@ void BuildScreen(SceneObject& canvas) {
 
     Button& leave = ActionButton(screen, "Leave Cashier Button", "LEAVE", kit::ButtonStyle::Secondary, ui,
                                  &CashierUIManager::OnClickLeaveButton, {0, 1}, {40, -130}, {220, 90});
+    leave.Owner().AddComponent<UIStepBackButton>();
     ui.exitButton = &leave.Owner();
     Button& decline =
         ActionButton(screen, "Decline Order Button", "DECLINE ORDER", kit::ButtonStyle::Danger, ui,
@@ -288,7 +290,9 @@ void BuildScreen(SceneObject& canvas) {
                Palette::OnDark, {0.5f, 1}, {0, -10}, {740, 90});
     // The notice takes the exit button's place: without it the player could not leave an empty desk.
     ActionButton(notice.Owner(), "No Customer Leave Button", "LEAVE THE DESK", kit::ButtonStyle::Secondary,
-                 ui, &CashierUIManager::OnClickLeaveButton, {0.5f, 0}, {0, 14}, {360, 86});
+                 ui, &CashierUIManager::OnClickLeaveButton, {0.5f, 0}, {0, 14}, {360, 86})
+        .Owner()
+        .AddComponent<UIStepBackButton>();
     notice.Owner().SetActive(false);
     ui.noMoreCustomerInfoObject = &notice.Owner();
 

@@ -38,6 +38,7 @@
 #include "game/laptop/LaptopShopPages.h"
 #include "game/laptop/LaptopUIManager.h"
 #include "game/laptop/LaptopUpgradePages.h"
+#include "game/ui/UIPanel.h"
 #include "game/ui/UiTheme.h"
 
 namespace game {
@@ -652,6 +653,7 @@ void BuildLaptopScreen(SceneObject& screen) {
     Button& close = kit::MakeButton(chrome.Owner(), "Laptop Close Button", "\u2715", kit::ButtonStyle::Danger,
                                     kit::CallOn(ui, &LaptopUIManager::Hide));
     kit::Place(close.Owner(), {1, 0.5f}, {-12, 0}, {56, 48});
+    close.Owner().AddComponent<UIStepBackButton>();
 
     // The site's header: the shop's name and the two top tabs, one per panel.
     Image& header = kit::Box(window.Owner(), "Site Header", Palette::Brand, 0);

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace game {
 
@@ -17,6 +20,22 @@ class UICursorRelease : public engine::Component {
 public:
     void OnEnable() override;
     void OnDisable() override;
+};
+
+// Marks the button that steps back out of its screen (the laptop's close, the price panel's Cancel, the
+// desk's leave): the back key presses it as a click would, so it does exactly what the button does, and
+// only when a click could (shown, on screen, interactable, not covered). Of several a click could reach,
+// the one shown last is in front.
+class UIStepBackButton : public engine::Component {
+public:
+    // Clicks the front one a click would reach now; false when none could be clicked.
+    static bool StepBack();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static inline std::vector<engine::Ref<UIStepBackButton>> _shown;
 };
 
 }  // namespace game

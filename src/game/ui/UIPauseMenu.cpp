@@ -7,7 +7,9 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/InputBindings.h"
+#include "game/player/Player.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "game/ui/UISettings.h"
 #include "game/ui/UISettingsControls.h"
 
@@ -63,7 +65,12 @@ void UIPauseMenu::Update() {
         Close();
         return;
     }
+    // A screen in front of the player (the laptop, a price panel, the desk) is left as its own button
+    // leaves it.
+    if (UIStepBackButton::StepBack()) return;
     if (!pause) return;
+    // Nothing opens over a screen that holds the player, even while its way out cannot be pressed.
+    if (const Player* player = engine::FindFirst<Player>(); player && !player->IsCanMove()) return;
     GameManager* game = GameManager::ExistingInstance();
     if (game && game->GameState() == GameState::Gameplay) Open();
 }

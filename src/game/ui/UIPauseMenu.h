@@ -5,8 +5,9 @@
 namespace game {
 
 // The pause menu: Escape during play opens it over the game, which stops (time scale 0) until it
-// closes; it offers the settings panel and quitting. Escape closes the settings panel first, then the
-// menu.
+// closes; it offers the settings panel and quitting. Escape steps back one screen at a time: the
+// controls page, the settings panel, the menu, then a screen in front of the player (UIStepBackButton);
+// only with none of them open does it open the menu.
 class UIPauseMenu : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> panel;
