@@ -87,16 +87,22 @@ protected:
         point.y = 0;
         LookAt(point + Vec3(0, 1.6f, 0));
         Hold(KeyCode::W, true);
-        for (int i = 0; i < 2000; ++i) {
+        // Any walk in the restaurant takes a few seconds; a slow machine's long frames count the same.
+        const double end = E().GetTime().gameTime + 30;
+        float left = 0;
+        for (int i = 0; E().GetTime().gameTime < end; ++i) {
             Vec3 at = Where();
             at.y = 0;
             const Vec3 d = point - at;
-            if (std::hypot(d.x, d.z) <= nearEnough) break;
+            left = std::hypot(d.x, d.z);
+            if (left <= nearEnough) break;
             if (i % 10 == 0) LookAt(point + Vec3(0, 1.6f, 0));
             Step();
         }
         Hold(KeyCode::W, false);
         Frames(10);
+        EXPECT_LE(left, nearEnough) << "the walk to (" << point.x << ", " << point.z
+                                    << ") ended short; the player: " << Dump("player");
     }
     // Looks at a named object and uses it once the aim shows it.
     void Use(const std::string& name, const std::string& aimed) {
