@@ -3,33 +3,21 @@
 // a restart, picked up and moved; the numbering of shelves in added shelf units; saved places that
 // cannot be trusted; a new table's guests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "RestaurantScenario.h"
 #include "app/GameApp.h"
-#include "engine/automation/Automation.h"
-#include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/persistence/PreferenceStore.h"
 #include "engine/resources/Json.h"
-#include "engine/resources/Resources.h"
-#include "game/cashier/CashCheckoutManager.h"
-#include "game/cashier/CashierGameplayManager.h"
-#include "game/cashier/ExactAmount.h"
-#include "game/core/CustomerOrderData.h"
 #include "game/core/LevelController.h"
-#include "game/core/ProductData.h"
 #include "game/furniture/Furniture.h"
 #include "game/furniture/FurniturePack.h"
-#include "game/player/Player.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/Table.h"
@@ -42,59 +30,17 @@ using engine::Json;
 
 constexpr const char* kSaveKey = "Restaurant_FurnitureSave";
 
-class FurnitureScenarioTest : public ::testing::Test {
+class FurnitureScenarioTest : public scenario::RestaurantScenario {
 protected:
-    FurnitureScenarioTest()
-        : _dir(fs::temp_directory_path() / ("fryday-furniture-" + std::to_string(::getpid()))),
-          _assetsRoot(engine::Resources::AssetsRoot()) {
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    ~FurnitureScenarioTest() override {
-        _game.reset();
-        // The assets folder belongs to the process: the next test finds the one it had.
-        engine::Resources::SetAssetsRoot(_assetsRoot);
-        fs::remove_all(_dir);
-    }
+    FurnitureScenarioTest() : RestaurantScenario("furniture") {}
 
-    void Boot(const std::optional<fs::path>& assets = std::nullopt) {
-        _game.reset();
-        app::Options options;
-        options.headless = true;
-        options.seed = 7;
-        options.clock = "2026-06-01T09:00:00Z";
-        options.dataDir = _dir / "data";
-        options.assetsDir = assets ? *assets : _assetsRoot;
-        _game = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(_game->Boot());
-        for (int i = 0; i < 1200 && !(Level() && Level()->IsFurnitureLoaded()); ++i) _game->Step();
-        ASSERT_NE(Level(), nullptr);
-        ASSERT_TRUE(Level()->IsFurnitureLoaded());
+    // Starts (or restarts) the game on the same data, optionally on other assets.
+    void Start(const fs::path& assets = {}) {
+        Boot(7, assets);
         // A store whose tutorial is not done is wiped at the next start: these runs restart on it.
         Prefs().SetInt("IsTutorialCompleted", 1);
         Steps(10);
     }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) _game->Step();
-    }
-    // Runs one script line as the driver would: its own wait, then its follow-up, then a few frames.
-    void Must(const std::string& line, int frames = 3) {
-        auto parsed = engine::ParseScript(line);
-        ASSERT_FALSE(parsed.error) << line;
-        const auto outcome = _game->Automation().RunNow(parsed.commands.front());
-        ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << line << ": " << outcome.message;
-        int wait = 0;
-        if (outcome.kind == engine::CommandOutcome::Kind::WaitFrames) wait = static_cast<int>(outcome.amount);
-        if (outcome.kind == engine::CommandOutcome::Kind::WaitSeconds)
-            wait = static_cast<int>(outcome.amount * 60.0 + 0.5);
-        if (outcome.then) wait = std::max(wait, 1);
-        Steps(wait);
-        if (outcome.then) outcome.then();
-        Steps(frames);
-    }
-    Json Dump(const char* section) { return _game->Automation().Dump()[section]; }
-    game::LevelController* Level() { return _game->Engine().FindFirst<game::LevelController>(); }
-    engine::PreferenceStore& Prefs() { return engine::Prefs(_game->Engine()); }
 
     // The id the next added piece takes: the level's own pieces come first.
     std::string NextId() { return "Furniture" + std::to_string(Level()->furniture.size()); }
@@ -118,83 +64,18 @@ protected:
         ASSERT_TRUE(Dump("held").is_object());
         Must("key press Q", 1);
     }
-
-    // A copy of the game's assets whose level is changed by `edit`.
-    fs::path PurposeBuiltLevel(const std::function<void(Json&)>& edit) {
-        const fs::path assets = _dir / "assets";
-        fs::remove_all(assets);
-        fs::copy(FRYDAY_ASSETS_DIR, assets, fs::copy_options::recursive);
-        std::ifstream in(assets / "levels" / "restaurant.json");
-        Json level = Json::parse(in);
-        edit(level);
-        std::ofstream(assets / "levels" / "restaurant.json") << level.dump(2);
-        return assets;
+    // At the desk: serves whoever reaches the front, then leaves the desk; the customer's name.
+    std::string ServeAtTheDesk() {
+        UseTheDesk();
+        served.clear();
+        ServeOne();
+        LeaveTheDesk();
+        return served.empty() ? std::string() : served.begin()->first;
     }
-    double Now() { return _game->Engine().GetTime().gameTime; }
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        const double end = Now() + seconds;
-        while (!done()) {
-            if (Now() > end) return false;
-            _game->Step();
-        }
-        return true;
-    }
-    game::CashierGameplayManager& Cashier() {
-        return *_game->Engine().FindFirst<game::CashierGameplayManager>();
-    }
-    // At the desk: serves whoever reaches the front, paying as its method asks; the customer's name.
-    std::string ServeOne() {
-        Must("teleport -5 0 3.9");
-        Must("aim Cashier Desk");
-        Must("key press E", 6);
-        EXPECT_TRUE(RunUntil([&] { return Cashier().CurrentCustomer() && Cashier().CurrentOrder(); }, 120.0))
-            << "nobody reached the desk";
-        const game::CustomerOrderData* order = Cashier().CurrentOrder();
-        if (!order) return {};
-        const std::string name = Cashier().CurrentCustomer()->Owner().Name();
-        for (const game::ProductData* p : order->ProductDatas) Must("click " + p->DisplayName + " Button");
-        RunUntil([] { return false; }, 0.6);
-        Must("click Payment Button");
-        if (Cashier().IsPaymentMethodCash()) {
-            std::int64_t cents =
-                static_cast<std::int64_t>(Cashier().ExactChangeDue().ToFloat() * 100.0f + 0.5f);
-            for (const game::CashDenomination& d : game::CashDenominations())
-                while (cents >= d.cents) {
-                    Must(std::string("click ") + d.name);
-                    cents -= d.cents;
-                }
-            Must("click Confirm Change Button");
-        } else {
-            char buf[32];
-            const auto r = std::to_chars(buf, buf + sizeof buf, Cashier().ExactPrice().ToFloat());
-            for (char c : std::string(buf, r.ptr))
-                Must(c == '.' ? std::string("click Key Point") : std::string("click Key ") + c);
-            Must("click Key Enter");
-        }
-        Must("click Leave Cashier Button", 10);
-        return name;
-    }
-    // A pack spawned beside the kitchen shelves, emptied onto a board.
-    void Stock(const std::string& productId, const std::string& packName, const std::string& board) {
-        Must("teleport -10.0 0 6.6", 2);
-        Must("spawn " + productId + " -9.2 0 6.6", 60);
-        Must("aim " + packName);
-        Must("key press E");
-        Must("teleport -10.0 0 6.6", 2);
-        Must("aim " + board);
-        Must("key press Q", 35);
-        for (int press = 0; press < 40 && !Dump("held")["products"].empty(); ++press) Must("key press F", 16);
-        Must("key press G", 30);
-    }
-
-    fs::path _dir;
-    fs::path _assetsRoot;
-    std::unique_ptr<app::GameApp> _game;
 };
 
 TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAndStaysWherePlaced) {
-    Boot();
+    Start();
     for (const Json& piece : Dump("furniture")) EXPECT_FALSE(piece["added"].get<bool>());
     const std::string id = NextId();
     const std::size_t tables = Level()->Tables().size();
@@ -209,7 +90,7 @@ TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAn
     EXPECT_EQ(placing["record"], "TableForTwo");
     EXPECT_EQ(placing["state"], "being placed");
     EXPECT_TRUE(Dump("held").is_null()) << "the pack left the hands";
-    EXPECT_TRUE(_game->Engine().FindAll<game::FurniturePack>().empty()) << "and is gone";
+    EXPECT_TRUE(game->Engine().FindAll<game::FurniturePack>().empty()) << "and is gone";
     EXPECT_EQ(Prefs().GetString(kSaveKey), R"({"FurnitureIDs":["TableForTwo"]})")
         << "listed before it is placed";
     EXPECT_FALSE(Prefs().HasKey(id + "_SavedPosition"));
@@ -241,7 +122,7 @@ TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAn
     Must("aim " + name);
     EXPECT_EQ(Dump("interaction")["target"], "Table For Two");
 
-    Boot();
+    Start();
     const Json again = Piece(id);
     ASSERT_TRUE(again.is_object()) << "re-created from the save";
     EXPECT_EQ(again["state"], "placed");
@@ -261,17 +142,17 @@ TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAn
     EXPECT_EQ(moved["state"], "placed") << Dump("furniture").dump();
     EXPECT_GT(glm::distance(At(moved), spot), 5.0f);
     EXPECT_EQ(Prefs().GetString(kSaveKey), R"({"FurnitureIDs":["TableForTwo"]})");
-    Boot();
+    Start();
     EXPECT_NEAR(glm::distance(At(Piece(id)), At(moved)), 0.0f, 0.01f);
 }
 
 TEST_F(FurnitureScenarioTest, AnOpenedPieceNeverPlacedWaitsAtTheDeliveryPointAfterARestart) {
-    Boot();
+    Start();
     const std::string id = NextId();
     OpenAPack("ShelfUnit", "Shelf Unit Pack");
     Steps(40);
     ASSERT_EQ(Piece(id)["state"], "being placed");
-    Boot();
+    Start();
     const Json piece = Piece(id);
     ASSERT_TRUE(piece.is_object());
     EXPECT_EQ(piece["state"], "placed");
@@ -294,7 +175,7 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(_dir / "data");
-        Boot();
+        Start();
         const std::string id = NextId();
         Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["FamilyTable"]})");
         Prefs().SetString("Furniture0_SavedPosition", c.text);  // the level's own first table
@@ -302,7 +183,7 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
         std::vector<engine::LogLine> lines;
         const engine::Log::SinkId sink =
             engine::Log::AddSink([&lines](const engine::LogLine& line) { lines.push_back(line); });
-        Boot();
+        Start();
         engine::Log::RemoveSink(sink);
         const Json own = Piece("Furniture0");
         EXPECT_NEAR(glm::distance(At(own), engine::Vec3(-10.2f, 0.0f, -6.0f)), 0.0f, 0.01f)
@@ -325,7 +206,7 @@ TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsO
     // A level with one kitchen shelf unit of three boards: Shelf0 to Shelf2 are its own.
     const fs::path assets =
         PurposeBuiltLevel([](Json& level) { level["shelves"] = Json::array({level["shelves"][0]}); });
-    Boot(assets);
+    Start(assets);
     const std::size_t own = Level()->furniture.size();
     const std::size_t tables = Level()->Tables().size();
     const std::string first = "Furniture" + std::to_string(own),
@@ -335,7 +216,7 @@ TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsO
     Prefs().SetString(second + "_SavedPosition", R"({"x":6.8,"y":0,"z":0})");
     Prefs().SetString("Shelf3_Save", R"({"ProductIDs":["Cola","Cola"]})");
     Prefs().SetString("Shelf8_Save", R"({"ProductIDs":["ClassicBurger"]})");
-    Boot(assets);
+    Start(assets);
 
     std::vector<std::string> ids;
     for (const auto& ref : Level()->ProductsShelves()) ids.push_back(ref->Id());
@@ -356,9 +237,9 @@ TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsO
 
 // A table placed after loading asks for its guests, and they can walk up to each of its seats.
 TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
-    Boot();
+    Start();
     Prefs().SetInt("IsTutorialCompleted", 1);
-    Boot();
+    Start();
     Steps(600);
     const std::size_t before = game::Customer::All().size();
     const std::string id = NextId();
@@ -376,7 +257,7 @@ TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
     engine::NavigationWorld* navigation = engine::NavigationWorld::Current();
     ASSERT_NE(navigation, nullptr);
     const engine::Vec3 entrance =
-        _game->Engine().FindObject("Customer Spawn Point")->GetTransform().Position();
+        game->Engine().FindObject("Customer Spawn Point")->GetTransform().Position();
     for (const auto& point : table->interactPoints) {
         std::vector<engine::Vec3> corners;
         const engine::Vec3 seat = point->GetTransform().Position();
@@ -393,7 +274,7 @@ TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
 // customer eats.
 TEST_F(FurnitureScenarioTest, AServedCustomerSitsAtTheTableThePlayerPlaced) {
     const fs::path assets = PurposeBuiltLevel([](Json& level) { level["furniture"] = Json::array(); });
-    Boot(assets);
+    Start(assets);
     ASSERT_TRUE(Level()->Tables().empty());
     Must("pref set IsTutorialCompleted 1");
     OpenAPack("TableForTwo", "Table For Two Pack");
@@ -405,7 +286,7 @@ TEST_F(FurnitureScenarioTest, AServedCustomerSitsAtTheTableThePlayerPlaced) {
     ASSERT_EQ(Level()->Tables().size(), 1u);
     game::Table* table = Level()->Tables().front().Get();
 
-    const std::string guest = ServeOne();
+    const std::string guest = ServeAtTheDesk();
     ASSERT_FALSE(guest.empty());
     Stock("ClassicBurger", "Classic Burger Pack", "Kitchen Shelf 2 Board 2");
     Stock("CrispyFries", "Crispy Fries Pack", "Kitchen Shelf 2 Board 1");
