@@ -14,13 +14,18 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Json.h"
 #include "game/core/LevelController.h"
+#include "game/core/TargetDetectionArea.h"
 #include "game/furniture/Furniture.h"
 #include "game/furniture/FurniturePack.h"
+#include "game/furniture/PlayerFurniturePlacementManager.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/Table.h"
+#include "game/restaurant/TrashSpot.h"
 
 namespace fs = std::filesystem;
 
@@ -198,6 +203,157 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
                               line.message.find(id + "_SavedPosition") != std::string::npos);
         EXPECT_TRUE(named) << "a warning names the key";
     }
+}
+
+// Two added pieces whose saved places are both bad would wait at the delivery point inside one another:
+// the second stands beside the first, free, on the kitchen floor.
+TEST_F(FurnitureScenarioTest, TwoPiecesThatLostTheirPlacesWaitApartNearTheDeliveryPoint) {
+    Start();
+    const std::string first = NextId(), second = "Furniture" + std::to_string(Level()->furniture.size() + 1);
+    Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["FamilyTable","FamilyTable"]})");
+    Prefs().SetString(first + "_SavedPosition", "{not json");
+    Prefs().SetString(second + "_SavedPosition", R"({"x":0,"y":0,"z":-12})");
+    Start();
+    const engine::Vec3 delivery{8.5f, 0.0f, 6.2f};
+    ASSERT_TRUE(Piece(first).is_object() && Piece(second).is_object()) << Dump("furniture").dump();
+    EXPECT_NEAR(glm::distance(At(Piece(first)), delivery), 0.0f, 0.01f) << "the first waits on the point";
+
+    const game::TargetDetectionArea *a = nullptr, *b = nullptr;
+    for (const auto& ref : Level()->furniture) {
+        if (!ref) continue;
+        if (ref->Id() == first) a = ref->PlacementDetectionArea();
+        if (ref->Id() == second) b = ref->PlacementDetectionArea();
+    }
+    ASSERT_TRUE(a && b && !a->detections.empty() && !b->detections.empty());
+    const engine::Vec3 gap = glm::abs(a->CenterOf(a->detections[0]) - b->CenterOf(b->detections[0])) -
+                             a->WorldHalfExtentsOf(a->detections[0]) -
+                             b->WorldHalfExtentsOf(b->detections[0]);
+    EXPECT_TRUE(gap.x > 0.0f || gap.z > 0.0f) << "their places overlap: " << Dump("furniture").dump();
+    const engine::Vec3 at = At(Piece(second));
+    EXPECT_NEAR(at.y, 0.0f, 0.01f) << "on the floor";
+    EXPECT_TRUE(at.x > -12.0f && at.x < 12.0f && at.z > 3.0f && at.z < 12.0f)
+        << "in the kitchen, by the point";
+    EXPECT_TRUE(Piece(second)["valid"].get<bool>());
+    EXPECT_LT(glm::distance(at, delivery), 6.0f);
+
+    // The player takes the second one from where it waits and puts it down in the dining room.
+    Must("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z + 1.8f));
+    Must("aim Family Table " + second, 6);
+    ASSERT_EQ(Dump("interaction")["target"], "Family Table") << Dump("interaction").dump();
+    Must("key press E");
+    EXPECT_EQ(Piece(second)["state"], "being placed");
+    Must("teleport 6.8 0 2.3");
+    Must("aim Table Place 9", 8);
+    Must("key press F");
+    EXPECT_EQ(Piece(second)["state"], "placed") << Dump("furniture").dump();
+}
+
+// Customers never walk the kitchen: a piece they sit at is refused there, while a shelf unit, which
+// only the staff uses, goes in.
+TEST_F(FurnitureScenarioTest, APieceThatSeatsGuestsIsRefusedInTheKitchenWhereAShelfUnitGoes) {
+    struct Case {
+        const char* record;
+        const char* pack;
+        bool seatsGuests;
+    };
+    const std::vector<Case> cases = {
+        {"TableForTwo", "Table For Two Pack", true},
+        {"FamilyTable", "Family Table Pack", true},
+        {"ShelfUnit", "Shelf Unit Pack", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        fs::remove_all(_dir / "data");
+        Start();
+        const std::size_t tables = Level()->Tables().size();
+        const std::string id = NextId();
+        OpenAPack(c.record, c.pack);
+        Steps(40);
+        ASSERT_EQ(Piece(id)["state"], "being placed");
+        // On the kitchen floor, in front of the delivery point.
+        Must("teleport 6.0 0 8.4");
+        Must("aim Delivery Point", 8);
+        const engine::Vec3 spot = At(Piece(id));
+        ASSERT_TRUE(spot.z > 3.5f) << "over the kitchen floor: " << Dump("furniture").dump();
+        Must("key press F");
+        if (c.seatsGuests) {
+            EXPECT_FALSE(Piece(id)["valid"].get<bool>());
+            EXPECT_EQ(Piece(id)["refusal"], "staff area") << Dump("furniture").dump();
+            EXPECT_EQ(Piece(id)["state"], "being placed") << "the press is refused";
+            EXPECT_FALSE(Prefs().HasKey(id + "_SavedPosition"));
+            EXPECT_EQ(game->Engine().FindFirst<game::PlayerFurniturePlacementManager>()->IsLastCheckFree(),
+                      false)
+                << "shown red";
+            // In the dining room it goes down, and its guests have a table more.
+            Must("teleport 6.8 0 2.3");
+            Must("aim Table Place 9", 8);
+            EXPECT_EQ(Piece(id)["refusal"], nullptr) << Dump("furniture").dump();
+            Must("key press F");
+            EXPECT_EQ(Piece(id)["state"], "placed") << Dump("furniture").dump();
+            EXPECT_EQ(Level()->Tables().size(), tables + 1);
+        } else {
+            EXPECT_EQ(Piece(id)["state"], "placed") << Dump("furniture").dump();
+            EXPECT_TRUE(Prefs().HasKey(id + "_SavedPosition"));
+        }
+    }
+}
+
+// The trash area takes product packs and table trash; a furniture pack, thrown in or carried in and
+// dropped, stays, and the player picks it up there and opens it.
+TEST_F(FurnitureScenarioTest, AFurniturePackInTheTrashAreaStaysAndStillOpens) {
+    Start();
+    const std::string id = NextId();
+    const std::string pack = "Table For Two Pack";
+    // Whether the pack touches the level's trash area box, where the area takes what it disposes of.
+    auto lyingInTheArea = [&] {
+        const engine::SceneObject* object = game->Engine().FindObject(pack);
+        if (!object) return false;
+        for (const engine::Collider* c : engine::PhysicsWorld::Current()->OverlapBox(
+                 {11.2f, 1.0f, 1.9f}, {0.8f, 1.0f, 0.9f}, engine::Quat(1, 0, 0, 0), engine::AllLayers,
+                 engine::QueryTriggerInteraction::Ignore))
+            if (c && &c->Owner() == object) return true;
+        return false;
+    };
+    auto pickUp = [&] {
+        const engine::Vec3 at = game->Engine().FindObject(pack)->GetTransform().Position();
+        Must("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z - 1.1f), 3);
+        Must("aim " + pack);
+        Must("key press E");
+        ASSERT_TRUE(Dump("held").is_object()) << Dump("interaction").dump();
+        ASSERT_EQ(Dump("held")["kind"], "furniture pack");
+    };
+
+    // Thrown at the bin from outside the area.
+    Must("teleport 9.0 0 1.6", 2);
+    Must("spawn TableForTwo 9.0 0 0.4", 60);
+    Must("aim " + pack);
+    Must("key press E");
+    ASSERT_TRUE(Dump("held").is_object());
+    Must("teleport 9.6 0 1.9", 3);
+    EXPECT_FALSE(Dump("trash")["playerInside"]);
+    Must("aim Trash Bin", 2);
+    Must("key press G", 2);
+    Steps(180);
+    ASSERT_NE(game->Engine().FindObject(pack), nullptr) << "the thrown pack is still there";
+    EXPECT_TRUE(lyingInTheArea()) << "it landed in the area, at x "
+                                  << game->Engine().FindObject(pack)->GetTransform().Position().x << " z "
+                                  << game->Engine().FindObject(pack)->GetTransform().Position().z;
+    EXPECT_EQ(Dump("trash")["disposed"], 0);
+
+    // Carried in and dropped by the bin.
+    pickUp();
+    DropInTheTrash();
+    Steps(180);
+    ASSERT_NE(game->Engine().FindObject(pack), nullptr) << "the dropped pack is still there";
+    EXPECT_TRUE(lyingInTheArea()) << "and lies in the area";
+    EXPECT_EQ(Dump("trash")["disposed"], 0);
+    EXPECT_EQ(game->Engine().FindAll<game::FurniturePack>().size(), 1u);
+
+    // Taken out again and opened: the table the player bought is there.
+    pickUp();
+    Must("key press Q", 40);
+    EXPECT_EQ(Piece(id)["state"], "being placed") << Dump("furniture").dump();
+    EXPECT_EQ(Piece(id)["record"], "TableForTwo");
 }
 
 // Shelves in added shelf units are numbered after the level's own, in the order of the save, and
