@@ -66,7 +66,7 @@ protected:
         app::Options options;
         options.headless = true;
         options.seed = seed;
-        options.clock = "2026-06-01T09:00:00Z";
+        options.clock = startClock;
         options.dataDir = _dir / "data";
         options.assetsDir = assets.empty() ? _assetsRoot : assets;
         game = std::make_unique<app::GameApp>(options);
@@ -112,6 +112,10 @@ protected:
         for (int i = 0; i < frames; ++i) Step();
     }
     double Now() { return game->Engine().GetTime().gameTime; }
+    void RunFor(double seconds) {
+        const double end = Now() + seconds;
+        while (Now() + 1e-9 < end) Step();
+    }
     template <class F>
     bool RunUntil(F done, double seconds) {
         const double end = Now() + seconds;
@@ -225,6 +229,8 @@ protected:
         Must("key press G", 2);
     }
 
+    // The wall clock the next Boot starts on (ISO 8601).
+    std::string startClock = "2026-06-01T09:00:00Z";
     fs::path _dir;
     fs::path _assetsRoot;
     std::unique_ptr<app::GameApp> game;
