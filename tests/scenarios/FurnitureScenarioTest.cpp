@@ -236,6 +236,15 @@ TEST_F(FurnitureScenarioTest, TwoPiecesThatLostTheirPlacesWaitApartNearTheDelive
     EXPECT_TRUE(Piece(second)["valid"].get<bool>());
     EXPECT_LT(glm::distance(at, delivery), 6.0f);
 
+    // Waiting there, out of the customers' reach, they seat nobody.
+    auto available = [&](const std::string& id) {
+        for (const Json& table : Dump("tables"))
+            if (table["name"].get<std::string>().find(id) != std::string::npos) return table["available"];
+        return Json();
+    };
+    EXPECT_EQ(available(first), false) << Dump("tables").dump();
+    EXPECT_EQ(available(second), false);
+
     // The player takes the second one from where it waits and puts it down in the dining room.
     Must("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z + 1.8f));
     Must("aim Family Table " + second, 6);
@@ -246,6 +255,8 @@ TEST_F(FurnitureScenarioTest, TwoPiecesThatLostTheirPlacesWaitApartNearTheDelive
     Must("aim Table Place 9", 8);
     Must("key press F");
     EXPECT_EQ(Piece(second)["state"], "placed") << Dump("furniture").dump();
+    EXPECT_EQ(available(second), true) << "placed, it takes guests";
+    EXPECT_EQ(available(first), false);
 }
 
 // Customers never walk the kitchen: a piece they sit at is refused there, while a shelf unit, which
