@@ -340,10 +340,7 @@ TEST_F(FurnitureScenarioTest, AFurniturePackInTheTrashAreaStaysAndStillOpens) {
     Must("aim " + pack);
     Must("key press E");
     ASSERT_TRUE(Dump("held").is_object());
-    Must("teleport 9.6 0 1.9", 3);
-    EXPECT_FALSE(Dump("trash")["playerInside"]);
-    Must("aim Trash Bin", 2);
-    Must("key press G", 2);
+    ThrowAtTheBin("teleport 9.6 0 1.9");
     Steps(180);
     ASSERT_NE(game->Engine().FindObject(pack), nullptr) << "the thrown pack is still there";
     EXPECT_TRUE(lyingInTheArea()) << "it landed in the area, at x "

@@ -220,6 +220,14 @@ protected:
     bool Contains(const Json& list, const std::string& name) {
         return std::find(list.begin(), list.end(), Json(name)) != list.end();
     }
+    // From `spot` (a teleport line) outside the trash area, turns to the bin and lets go of what it
+    // holds, towards the area.
+    void ThrowAtTheBin(const std::string& spot) {
+        Must(spot, 3);
+        EXPECT_FALSE(Dump("trash")["playerInside"]);
+        Must("aim Trash Bin", 2);
+        Must("key press G", 2);
+    }
     // Walks into the trash area with what it holds, turns to the bin and drops it there.
     void DropInTheTrash() {
         Must(kTrashSpot, 3);
