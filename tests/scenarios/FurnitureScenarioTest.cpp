@@ -266,11 +266,12 @@ TEST_F(FurnitureScenarioTest, APieceThatSeatsGuestsIsRefusedInTheKitchenWhereASh
         const char* record;
         const char* pack;
         bool seatsGuests;
+        const char* acrossTheDoor;  // why it is refused across the kitchen door
     };
     const std::vector<Case> cases = {
-        {"TableForTwo", "Table For Two Pack", true},
-        {"FamilyTable", "Family Table Pack", true},
-        {"ShelfUnit", "Shelf Unit Pack", false},
+        {"TableForTwo", "Table For Two Pack", true, "staff area"},
+        {"FamilyTable", "Family Table Pack", true, "occupied"},  // as wide as the door: it meets the frame
+        {"ShelfUnit", "Shelf Unit Pack", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
@@ -295,6 +296,15 @@ TEST_F(FurnitureScenarioTest, APieceThatSeatsGuestsIsRefusedInTheKitchenWhereASh
             EXPECT_EQ(game->Engine().FindFirst<game::PlayerFurniturePlacementManager>()->IsLastCheckFree(),
                       false)
                 << "shown red";
+            // Standing in the dining room, but across the kitchen door: a guest would sit down from the
+            // kitchen side.
+            Must("teleport 8.8 0 0.7");
+            Must("aim Kitchen Door Header", 8);
+            const engine::Vec3 door = At(Piece(id));
+            ASSERT_TRUE(door.z < 3.0f && door.z > 2.0f) << Dump("furniture").dump();
+            EXPECT_EQ(Piece(id)["refusal"], c.acrossTheDoor) << Dump("furniture").dump();
+            Must("key press F");
+            EXPECT_EQ(Piece(id)["state"], "being placed");
             // In the dining room it goes down, and its guests have a table more.
             Must("teleport 6.8 0 2.3");
             Must("aim Table Place 9", 8);

@@ -132,9 +132,20 @@ PlacementProblem PlayerFurniturePlacementManager::PlacementProblemOf(const Furni
     const engine::Vec3 base = position - engine::Vec3(0, furniture.PlacementOffset().y, 0);
     engine::RaycastHit floor;
     if (!FurniturePlacementBounds::FindFloor(base, mask, floor)) return PlacementProblem::NoFloor;
-    // Customers never walk the kitchen: a table there would wait for guests who cannot reach it.
-    if (bounds && !bounds->IsGuestArea(floor.collider->navigationArea) && SeatsGuests(furniture))
-        return PlacementProblem::StaffArea;
+    // Customers never walk the kitchen: a table there, or one whose seats are stepped into from the
+    // kitchen side (across its door), would wait for guests who cannot reach it.
+    if (bounds && SeatsGuests(furniture)) {
+        if (!bounds->IsGuestArea(floor.collider->navigationArea)) return PlacementProblem::StaffArea;
+        for (const Table* table : furniture.Owner().FindAllInChildren<Table>(true))
+            for (const auto& point : table->interactPoints) {
+                const engine::SceneObject* stand = point.Get();
+                if (!stand) continue;
+                engine::RaycastHit under;
+                if (!FurniturePlacementBounds::FindFloor(stand->GetTransform().Position(), mask, under))
+                    return PlacementProblem::NoFloor;
+                if (!bounds->IsGuestArea(under.collider->navigationArea)) return PlacementProblem::StaffArea;
+            }
+    }
     // Within reach: nothing solid between the player and the spot (a piece pushed through a wall).
     const engine::Vec3 from = GetTransform().Position() + engine::Vec3(0, kReachFromHeight, 0);
     const engine::Vec3 to = base + engine::Vec3(0, kReachToHeight, 0);
