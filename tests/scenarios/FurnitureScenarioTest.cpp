@@ -1,7 +1,8 @@
 // Furniture in the real game headless, driven as a player would: a delivered pack opened into a piece
 // that follows the player, turns, is refused over a table and placed on free floor, found again after
-// a restart, picked up and moved; the numbering of shelves in added shelf units; saved places that
-// cannot be trusted; a new table's guests.
+// a restart, picked up and moved; tables kept out of the kitchen; a furniture pack the trash area
+// leaves alone; the numbering of shelves in added shelf units; saved places that cannot be trusted,
+// and pieces that lost theirs waiting apart; a new table's guests.
 #include <gtest/gtest.h>
 
 #include <filesystem>
