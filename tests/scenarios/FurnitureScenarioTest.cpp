@@ -26,7 +26,6 @@
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/Table.h"
-#include "game/restaurant/TrashSpot.h"
 
 namespace fs = std::filesystem;
 
@@ -336,9 +335,11 @@ TEST_F(FurnitureScenarioTest, AFurniturePackInTheTrashAreaStaysAndStillOpens) {
             if (c && &c->Owner() == object) return true;
         return false;
     };
+    // From outside the area, in front of it.
     auto pickUp = [&] {
         const engine::Vec3 at = game->Engine().FindObject(pack)->GetTransform().Position();
-        Must("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z - 1.1f), 3);
+        Must("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z - 1.4f), 3);
+        EXPECT_FALSE(Dump("trash")["playerInside"]);
         Must("aim " + pack);
         Must("key press E");
         ASSERT_TRUE(Dump("held").is_object()) << Dump("interaction").dump();
