@@ -2,14 +2,13 @@
 // would: walk to the desk, use it, click the product buttons by name, take the payment, count the
 // change or type the card amount. Also declining an order and the waiting orders across a restart.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "RestaurantScenario.h"
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
@@ -34,67 +33,14 @@
 #include "game/restaurant/ServiceLine.h"
 #include "game/restaurant/ServiceSpot.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using game::ExactAmount;
 
-class CashierScenarioTest : public ::testing::Test {
+class CashierScenarioTest : public scenario::RestaurantScenario {
 protected:
-    CashierScenarioTest()
-        : _dir(fs::temp_directory_path() / ("fryday-cashier-" + std::to_string(::getpid()))) {
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    ~CashierScenarioTest() override {
-        game.reset();
-        fs::remove_all(_dir);
-    }
+    CashierScenarioTest() : RestaurantScenario("cashier") {}
 
-    void Boot(unsigned seed = 5) {
-        app::Options options;
-        options.headless = true;
-        options.seed = seed;
-        options.clock = "2026-06-01T09:00:00Z";
-        options.dataDir = _dir / "data";
-        game = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(game->Boot());
-        for (int i = 0; i < 900 && !(Level() && Level()->IsFurnitureLoaded()); ++i) game->Step();
-        ASSERT_NE(Level(), nullptr);
-        ASSERT_TRUE(Level()->IsFurnitureLoaded());
-    }
-    engine::CommandOutcome Driver(const std::string& line) {
-        auto parsed = engine::ParseScript(line);
-        EXPECT_FALSE(parsed.error) << line;
-        if (parsed.error || parsed.commands.empty()) return engine::CommandOutcome::Fail("unreadable");
-        return game->Engine().Service<engine::Automation>()->RunNow(parsed.commands.front());
-    }
-    void Must(const std::string& line) {
-        const auto outcome = Driver(line);
-        ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << line << ": " << outcome.message;
-        // A click is pressed and released over the next frames.
-        for (int i = 0; i < 3; ++i) game->Step();
-    }
-    double Now() { return game->Engine().GetTime().gameTime; }
-    void RunFor(double seconds) {
-        const double end = Now() + seconds;
-        while (Now() + 1e-9 < end) game->Step();
-    }
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        const double end = Now() + seconds;
-        while (!done()) {
-            if (Now() > end) return false;
-            game->Step();
-        }
-        return true;
-    }
-
-    game::LevelController* Level() { return game->Engine().FindFirst<game::LevelController>(); }
-    game::CashierGameplayManager& Cashier() {
-        return *game->Engine().FindFirst<game::CashierGameplayManager>();
-    }
     game::CashierUIManager& Screen() { return *Cashier().UIManager(); }
     game::ServiceSpot& Spot() { return *Level()->ServiceSpots().front().Get(); }
     game::Player& Player() { return *game->Engine().FindFirst<game::Player>(); }
@@ -179,9 +125,6 @@ protected:
         }
         FAIL() << "no customer paid " << (cash ? "cash" : "by card");
     }
-
-    fs::path _dir;
-    std::unique_ptr<app::GameApp> game;
 };
 
 TEST_F(CashierScenarioTest, ServingByCardAndByCashEarnsThePriceAndSendsTheOrderToTheKitchen) {

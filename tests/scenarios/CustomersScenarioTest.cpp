@@ -2,15 +2,14 @@
 // sized by the tables, the cashier line filling and moving up, wanderers, replacements by day only,
 // a blocked way out, customers whose walk gets nowhere, and the day clock across a restart.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "RestaurantScenario.h"
 #include "app/GameApp.h"
 #include "engine/animation/Animator.h"
 #include "engine/automation/Automation.h"
@@ -35,37 +34,14 @@
 #include "game/restaurant/ServiceLine.h"
 #include "game/restaurant/Table.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class CustomersScenarioTest : public ::testing::Test {
+class CustomersScenarioTest : public scenario::RestaurantScenario {
 protected:
-    CustomersScenarioTest()
-        : _dir(fs::temp_directory_path() / ("fryday-customers-" + std::to_string(::getpid()))) {
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    ~CustomersScenarioTest() override {
-        game.reset();
-        fs::remove_all(_dir);
-    }
+    CustomersScenarioTest() : RestaurantScenario("customers") {}
 
-    // Boots on the test's data folder and runs until the level's furniture is loaded.
-    void Boot(const std::string& clock = "2026-06-01T09:00:00Z") {
-        app::Options options;
-        options.headless = true;
-        options.seed = 5;
-        options.clock = clock;
-        options.dataDir = _dir / "data";
-        game = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(game->Boot());
-        for (int i = 0; i < 900 && !(Level() && Level()->IsFurnitureLoaded()); ++i) game->Step();
-        ASSERT_NE(Level(), nullptr);
-        ASSERT_TRUE(Level()->IsFurnitureLoaded());
-    }
     // One driver command, as a script line.
     engine::CommandOutcome Driver(const std::string& line) {
         auto parsed = engine::ParseScript(line);
@@ -73,27 +49,12 @@ protected:
         if (parsed.error || parsed.commands.empty()) return engine::CommandOutcome::Fail("unreadable");
         return game->Engine().Service<engine::Automation>()->RunNow(parsed.commands.front());
     }
+    // The command alone: the frames after it are the test's own.
     void Must(const std::string& line) {
         const auto outcome = Driver(line);
         ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << line << ": " << outcome.message;
     }
-    double Now() { return game->Engine().GetTime().gameTime; }
-    void RunFor(double seconds) {
-        const double end = Now() + seconds;
-        while (Now() + 1e-9 < end) game->Step();
-    }
-    // Steps until `done` holds or `seconds` pass; whether it held.
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        const double end = Now() + seconds;
-        while (!done()) {
-            if (Now() > end) return false;
-            game->Step();
-        }
-        return true;
-    }
 
-    game::LevelController* Level() { return game->Engine().FindFirst<game::LevelController>(); }
     game::CustomersManager& Manager() {
         return *game::GameManager::ExistingInstance()->customersManager.Get();
     }
@@ -135,9 +96,6 @@ protected:
         block.AddComponent<engine::NavObstacle>().size = {6, 2, 3};
         RunFor(0.5);  // the mesh is carved over the next frames
     }
-
-    fs::path _dir;
-    std::unique_ptr<app::GameApp> game;
 };
 
 TEST_F(CustomersScenarioTest, NobodyComesAndNoClockRunsBeforeTheTutorialIsCompleted) {
@@ -387,7 +345,8 @@ TEST_F(CustomersScenarioTest, TheClockCatchesUpWithTheTimeTheGameWasClosed) {
 
     // Opened again 2 days, 1 hour and 20 minutes later.
     const auto reopened = closed + std::chrono::hours(49) + std::chrono::minutes(20);
-    Boot(engine::WallClock::ToIso8601(reopened));
+    startClock = engine::WallClock::ToIso8601(reopened);
+    Boot();
     ASSERT_TRUE(RunUntil([&] { return Day().IsInitialized(); }, 2));
     EXPECT_EQ(Day().DayNo, 2);
     EXPECT_EQ(Day().Clock.Hour, 9);

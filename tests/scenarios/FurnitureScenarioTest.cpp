@@ -1,35 +1,28 @@
 // Furniture in the real game headless, driven as a player would: a delivered pack opened into a piece
 // that follows the player, turns, is refused over a table and placed on free floor, found again after
-// a restart, picked up and moved; the numbering of shelves in added shelf units; saved places that
-// cannot be trusted; a new table's guests.
+// a restart, picked up and moved; tables kept out of the kitchen; a furniture pack the trash area
+// leaves alone; the numbering of shelves in added shelf units; saved places that cannot be trusted,
+// and pieces that lost theirs waiting apart; a new table's guests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "RestaurantScenario.h"
 #include "app/GameApp.h"
-#include "engine/automation/Automation.h"
-#include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Json.h"
-#include "engine/resources/Resources.h"
-#include "game/cashier/CashCheckoutManager.h"
-#include "game/cashier/CashierGameplayManager.h"
-#include "game/cashier/ExactAmount.h"
-#include "game/core/CustomerOrderData.h"
 #include "game/core/LevelController.h"
-#include "game/core/ProductData.h"
+#include "game/core/TargetDetectionArea.h"
 #include "game/furniture/Furniture.h"
 #include "game/furniture/FurniturePack.h"
-#include "game/player/Player.h"
+#include "game/furniture/PlayerFurniturePlacementManager.h"
 #include "game/products/ProductsShelf.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/Table.h"
@@ -42,59 +35,17 @@ using engine::Json;
 
 constexpr const char* kSaveKey = "Restaurant_FurnitureSave";
 
-class FurnitureScenarioTest : public ::testing::Test {
+class FurnitureScenarioTest : public scenario::RestaurantScenario {
 protected:
-    FurnitureScenarioTest()
-        : _dir(fs::temp_directory_path() / ("fryday-furniture-" + std::to_string(::getpid()))),
-          _assetsRoot(engine::Resources::AssetsRoot()) {
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    ~FurnitureScenarioTest() override {
-        _game.reset();
-        // The assets folder belongs to the process: the next test finds the one it had.
-        engine::Resources::SetAssetsRoot(_assetsRoot);
-        fs::remove_all(_dir);
-    }
+    FurnitureScenarioTest() : RestaurantScenario("furniture") {}
 
-    void Boot(const std::optional<fs::path>& assets = std::nullopt) {
-        _game.reset();
-        app::Options options;
-        options.headless = true;
-        options.seed = 7;
-        options.clock = "2026-06-01T09:00:00Z";
-        options.dataDir = _dir / "data";
-        options.assetsDir = assets ? *assets : _assetsRoot;
-        _game = std::make_unique<app::GameApp>(options);
-        ASSERT_TRUE(_game->Boot());
-        for (int i = 0; i < 1200 && !(Level() && Level()->IsFurnitureLoaded()); ++i) _game->Step();
-        ASSERT_NE(Level(), nullptr);
-        ASSERT_TRUE(Level()->IsFurnitureLoaded());
+    // Starts (or restarts) the game on the same data, optionally on other assets.
+    void Start(const fs::path& assets = {}) {
+        Boot(7, assets);
         // A store whose tutorial is not done is wiped at the next start: these runs restart on it.
         Prefs().SetInt("IsTutorialCompleted", 1);
         Steps(10);
     }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) _game->Step();
-    }
-    // Runs one script line as the driver would: its own wait, then its follow-up, then a few frames.
-    void Must(const std::string& line, int frames = 3) {
-        auto parsed = engine::ParseScript(line);
-        ASSERT_FALSE(parsed.error) << line;
-        const auto outcome = _game->Automation().RunNow(parsed.commands.front());
-        ASSERT_NE(outcome.kind, engine::CommandOutcome::Kind::Failed) << line << ": " << outcome.message;
-        int wait = 0;
-        if (outcome.kind == engine::CommandOutcome::Kind::WaitFrames) wait = static_cast<int>(outcome.amount);
-        if (outcome.kind == engine::CommandOutcome::Kind::WaitSeconds)
-            wait = static_cast<int>(outcome.amount * 60.0 + 0.5);
-        if (outcome.then) wait = std::max(wait, 1);
-        Steps(wait);
-        if (outcome.then) outcome.then();
-        Steps(frames);
-    }
-    Json Dump(const char* section) { return _game->Automation().Dump()[section]; }
-    game::LevelController* Level() { return _game->Engine().FindFirst<game::LevelController>(); }
-    engine::PreferenceStore& Prefs() { return engine::Prefs(_game->Engine()); }
 
     // The id the next added piece takes: the level's own pieces come first.
     std::string NextId() { return "Furniture" + std::to_string(Level()->furniture.size()); }
@@ -118,83 +69,18 @@ protected:
         ASSERT_TRUE(Dump("held").is_object());
         Must("key press Q", 1);
     }
-
-    // A copy of the game's assets whose level is changed by `edit`.
-    fs::path PurposeBuiltLevel(const std::function<void(Json&)>& edit) {
-        const fs::path assets = _dir / "assets";
-        fs::remove_all(assets);
-        fs::copy(FRYDAY_ASSETS_DIR, assets, fs::copy_options::recursive);
-        std::ifstream in(assets / "levels" / "restaurant.json");
-        Json level = Json::parse(in);
-        edit(level);
-        std::ofstream(assets / "levels" / "restaurant.json") << level.dump(2);
-        return assets;
+    // At the desk: serves whoever reaches the front, then leaves the desk; the customer's name.
+    std::string ServeAtTheDesk() {
+        UseTheDesk();
+        served.clear();
+        ServeOne();
+        LeaveTheDesk();
+        return served.empty() ? std::string() : served.begin()->first;
     }
-    double Now() { return _game->Engine().GetTime().gameTime; }
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        const double end = Now() + seconds;
-        while (!done()) {
-            if (Now() > end) return false;
-            _game->Step();
-        }
-        return true;
-    }
-    game::CashierGameplayManager& Cashier() {
-        return *_game->Engine().FindFirst<game::CashierGameplayManager>();
-    }
-    // At the desk: serves whoever reaches the front, paying as its method asks; the customer's name.
-    std::string ServeOne() {
-        Must("teleport -5 0 3.9");
-        Must("aim Cashier Desk");
-        Must("key press E", 6);
-        EXPECT_TRUE(RunUntil([&] { return Cashier().CurrentCustomer() && Cashier().CurrentOrder(); }, 120.0))
-            << "nobody reached the desk";
-        const game::CustomerOrderData* order = Cashier().CurrentOrder();
-        if (!order) return {};
-        const std::string name = Cashier().CurrentCustomer()->Owner().Name();
-        for (const game::ProductData* p : order->ProductDatas) Must("click " + p->DisplayName + " Button");
-        RunUntil([] { return false; }, 0.6);
-        Must("click Payment Button");
-        if (Cashier().IsPaymentMethodCash()) {
-            std::int64_t cents =
-                static_cast<std::int64_t>(Cashier().ExactChangeDue().ToFloat() * 100.0f + 0.5f);
-            for (const game::CashDenomination& d : game::CashDenominations())
-                while (cents >= d.cents) {
-                    Must(std::string("click ") + d.name);
-                    cents -= d.cents;
-                }
-            Must("click Confirm Change Button");
-        } else {
-            char buf[32];
-            const auto r = std::to_chars(buf, buf + sizeof buf, Cashier().ExactPrice().ToFloat());
-            for (char c : std::string(buf, r.ptr))
-                Must(c == '.' ? std::string("click Key Point") : std::string("click Key ") + c);
-            Must("click Key Enter");
-        }
-        Must("click Leave Cashier Button", 10);
-        return name;
-    }
-    // A pack spawned beside the kitchen shelves, emptied onto a board.
-    void Stock(const std::string& productId, const std::string& packName, const std::string& board) {
-        Must("teleport -10.0 0 6.6", 2);
-        Must("spawn " + productId + " -9.2 0 6.6", 60);
-        Must("aim " + packName);
-        Must("key press E");
-        Must("teleport -10.0 0 6.6", 2);
-        Must("aim " + board);
-        Must("key press Q", 35);
-        for (int press = 0; press < 40 && !Dump("held")["products"].empty(); ++press) Must("key press F", 16);
-        Must("key press G", 30);
-    }
-
-    fs::path _dir;
-    fs::path _assetsRoot;
-    std::unique_ptr<app::GameApp> _game;
 };
 
 TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAndStaysWherePlaced) {
-    Boot();
+    Start();
     for (const Json& piece : Dump("furniture")) EXPECT_FALSE(piece["added"].get<bool>());
     const std::string id = NextId();
     const std::size_t tables = Level()->Tables().size();
@@ -209,7 +95,7 @@ TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAn
     EXPECT_EQ(placing["record"], "TableForTwo");
     EXPECT_EQ(placing["state"], "being placed");
     EXPECT_TRUE(Dump("held").is_null()) << "the pack left the hands";
-    EXPECT_TRUE(_game->Engine().FindAll<game::FurniturePack>().empty()) << "and is gone";
+    EXPECT_TRUE(game->Engine().FindAll<game::FurniturePack>().empty()) << "and is gone";
     EXPECT_EQ(Prefs().GetString(kSaveKey), R"({"FurnitureIDs":["TableForTwo"]})")
         << "listed before it is placed";
     EXPECT_FALSE(Prefs().HasKey(id + "_SavedPosition"));
@@ -241,7 +127,7 @@ TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAn
     Must("aim " + name);
     EXPECT_EQ(Dump("interaction")["target"], "Table For Two");
 
-    Boot();
+    Start();
     const Json again = Piece(id);
     ASSERT_TRUE(again.is_object()) << "re-created from the save";
     EXPECT_EQ(again["state"], "placed");
@@ -261,17 +147,17 @@ TEST_F(FurnitureScenarioTest, APackOpensIntoAPieceThatTurnsIsRefusedOverATableAn
     EXPECT_EQ(moved["state"], "placed") << Dump("furniture").dump();
     EXPECT_GT(glm::distance(At(moved), spot), 5.0f);
     EXPECT_EQ(Prefs().GetString(kSaveKey), R"({"FurnitureIDs":["TableForTwo"]})");
-    Boot();
+    Start();
     EXPECT_NEAR(glm::distance(At(Piece(id)), At(moved)), 0.0f, 0.01f);
 }
 
 TEST_F(FurnitureScenarioTest, AnOpenedPieceNeverPlacedWaitsAtTheDeliveryPointAfterARestart) {
-    Boot();
+    Start();
     const std::string id = NextId();
     OpenAPack("ShelfUnit", "Shelf Unit Pack");
     Steps(40);
     ASSERT_EQ(Piece(id)["state"], "being placed");
-    Boot();
+    Start();
     const Json piece = Piece(id);
     ASSERT_TRUE(piece.is_object());
     EXPECT_EQ(piece["state"], "placed");
@@ -294,7 +180,7 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(_dir / "data");
-        Boot();
+        Start();
         const std::string id = NextId();
         Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["FamilyTable"]})");
         Prefs().SetString("Furniture0_SavedPosition", c.text);  // the level's own first table
@@ -302,7 +188,7 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
         std::vector<engine::LogLine> lines;
         const engine::Log::SinkId sink =
             engine::Log::AddSink([&lines](const engine::LogLine& line) { lines.push_back(line); });
-        Boot();
+        Start();
         engine::Log::RemoveSink(sink);
         const Json own = Piece("Furniture0");
         EXPECT_NEAR(glm::distance(At(own), engine::Vec3(-10.2f, 0.0f, -6.0f)), 0.0f, 0.01f)
@@ -319,13 +205,184 @@ TEST_F(FurnitureScenarioTest, UntrustworthySavedPlacesAreLoggedAndThePiecesStand
     }
 }
 
+// Two added pieces whose saved places are both bad would wait at the delivery point inside one another:
+// the second stands beside the first, free, on the kitchen floor.
+TEST_F(FurnitureScenarioTest, TwoPiecesThatLostTheirPlacesWaitApartNearTheDeliveryPoint) {
+    Start();
+    const std::string first = NextId(), second = "Furniture" + std::to_string(Level()->furniture.size() + 1);
+    Prefs().SetString(kSaveKey, R"({"FurnitureIDs":["FamilyTable","FamilyTable"]})");
+    Prefs().SetString(first + "_SavedPosition", "{not json");
+    Prefs().SetString(second + "_SavedPosition", R"({"x":0,"y":0,"z":-12})");
+    Start();
+    const engine::Vec3 delivery{8.5f, 0.0f, 6.2f};
+    ASSERT_TRUE(Piece(first).is_object() && Piece(second).is_object()) << Dump("furniture").dump();
+    EXPECT_NEAR(glm::distance(At(Piece(first)), delivery), 0.0f, 0.01f) << "the first waits on the point";
+
+    const game::TargetDetectionArea *a = nullptr, *b = nullptr;
+    for (const auto& ref : Level()->furniture) {
+        if (!ref) continue;
+        if (ref->Id() == first) a = ref->PlacementDetectionArea();
+        if (ref->Id() == second) b = ref->PlacementDetectionArea();
+    }
+    ASSERT_TRUE(a && b && !a->detections.empty() && !b->detections.empty());
+    const engine::Vec3 gap = glm::abs(a->CenterOf(a->detections[0]) - b->CenterOf(b->detections[0])) -
+                             a->WorldHalfExtentsOf(a->detections[0]) -
+                             b->WorldHalfExtentsOf(b->detections[0]);
+    EXPECT_TRUE(gap.x > 0.0f || gap.z > 0.0f) << "their places overlap: " << Dump("furniture").dump();
+    const engine::Vec3 at = At(Piece(second));
+    EXPECT_NEAR(at.y, 0.0f, 0.01f) << "on the floor";
+    EXPECT_TRUE(at.x > -12.0f && at.x < 12.0f && at.z > 3.0f && at.z < 12.0f)
+        << "in the kitchen, by the point";
+    EXPECT_TRUE(Piece(second)["valid"].get<bool>());
+    EXPECT_LT(glm::distance(at, delivery), 6.0f);
+
+    // Waiting there, out of the customers' reach, they seat nobody.
+    auto available = [&](const std::string& id) {
+        for (const Json& table : Dump("tables"))
+            if (table["name"].get<std::string>().find(id) != std::string::npos) return table["available"];
+        return Json();
+    };
+    EXPECT_EQ(available(first), false) << Dump("tables").dump();
+    EXPECT_EQ(available(second), false);
+
+    // The player takes the second one from where it waits and puts it down in the dining room.
+    Must("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z + 1.8f));
+    Must("aim Family Table " + second, 6);
+    ASSERT_EQ(Dump("interaction")["target"], "Family Table") << Dump("interaction").dump();
+    Must("key press E");
+    EXPECT_EQ(Piece(second)["state"], "being placed");
+    Must("teleport 6.8 0 2.3");
+    Must("aim Table Place 9", 8);
+    Must("key press F");
+    EXPECT_EQ(Piece(second)["state"], "placed") << Dump("furniture").dump();
+    EXPECT_EQ(available(second), true) << "placed, it takes guests";
+    EXPECT_EQ(available(first), false);
+}
+
+// Customers never walk the kitchen: a piece they sit at is refused there, while a shelf unit, which
+// only the staff uses, goes in.
+TEST_F(FurnitureScenarioTest, APieceThatSeatsGuestsIsRefusedInTheKitchenWhereAShelfUnitGoes) {
+    struct Case {
+        const char* record;
+        const char* pack;
+        bool seatsGuests;
+        const char* acrossTheDoor;  // why it is refused across the kitchen door
+    };
+    const std::vector<Case> cases = {
+        {"TableForTwo", "Table For Two Pack", true, "staff area"},
+        {"FamilyTable", "Family Table Pack", true, "occupied"},  // as wide as the door: it meets the frame
+        {"ShelfUnit", "Shelf Unit Pack", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        fs::remove_all(_dir / "data");
+        Start();
+        const std::size_t tables = Level()->Tables().size();
+        const std::string id = NextId();
+        OpenAPack(c.record, c.pack);
+        Steps(40);
+        ASSERT_EQ(Piece(id)["state"], "being placed");
+        // On the kitchen floor, in front of the delivery point.
+        Must("teleport 6.0 0 8.4");
+        Must("aim Delivery Point", 8);
+        const engine::Vec3 spot = At(Piece(id));
+        ASSERT_TRUE(spot.z > 3.5f) << "over the kitchen floor: " << Dump("furniture").dump();
+        Must("key press F");
+        if (c.seatsGuests) {
+            EXPECT_FALSE(Piece(id)["valid"].get<bool>());
+            EXPECT_EQ(Piece(id)["refusal"], "staff area") << Dump("furniture").dump();
+            EXPECT_EQ(Piece(id)["state"], "being placed") << "the press is refused";
+            EXPECT_FALSE(Prefs().HasKey(id + "_SavedPosition"));
+            EXPECT_EQ(game->Engine().FindFirst<game::PlayerFurniturePlacementManager>()->IsLastCheckFree(),
+                      false)
+                << "shown red";
+            // Standing in the dining room, but across the kitchen door: a guest would sit down from the
+            // kitchen side.
+            Must("teleport 8.8 0 0.7");
+            Must("aim Kitchen Door Header", 8);
+            const engine::Vec3 door = At(Piece(id));
+            ASSERT_TRUE(door.z < 3.0f && door.z > 2.0f) << Dump("furniture").dump();
+            EXPECT_EQ(Piece(id)["refusal"], c.acrossTheDoor) << Dump("furniture").dump();
+            Must("key press F");
+            EXPECT_EQ(Piece(id)["state"], "being placed");
+            // In the dining room it goes down, and its guests have a table more.
+            Must("teleport 6.8 0 2.3");
+            Must("aim Table Place 9", 8);
+            EXPECT_EQ(Piece(id)["refusal"], nullptr) << Dump("furniture").dump();
+            Must("key press F");
+            EXPECT_EQ(Piece(id)["state"], "placed") << Dump("furniture").dump();
+            EXPECT_EQ(Level()->Tables().size(), tables + 1);
+        } else {
+            EXPECT_EQ(Piece(id)["state"], "placed") << Dump("furniture").dump();
+            EXPECT_TRUE(Prefs().HasKey(id + "_SavedPosition"));
+        }
+    }
+}
+
+// The trash area takes product packs and table trash; a furniture pack, thrown in or carried in and
+// dropped, stays, and the player picks it up there and opens it.
+TEST_F(FurnitureScenarioTest, AFurniturePackInTheTrashAreaStaysAndStillOpens) {
+    Start();
+    const std::string id = NextId();
+    const std::string pack = "Table For Two Pack";
+    // Whether the pack touches the level's trash area box, where the area takes what it disposes of.
+    auto lyingInTheArea = [&] {
+        const engine::SceneObject* object = game->Engine().FindObject(pack);
+        if (!object) return false;
+        for (const engine::Collider* c : engine::PhysicsWorld::Current()->OverlapBox(
+                 {11.2f, 1.0f, 1.9f}, {0.8f, 1.0f, 0.9f}, engine::Quat(1, 0, 0, 0), engine::AllLayers,
+                 engine::QueryTriggerInteraction::Ignore))
+            if (c && &c->Owner() == object) return true;
+        return false;
+    };
+    // From outside the area, in front of it.
+    auto pickUp = [&] {
+        const engine::Vec3 at = game->Engine().FindObject(pack)->GetTransform().Position();
+        Must("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z - 1.4f), 3);
+        EXPECT_FALSE(Dump("trash")["playerInside"]);
+        Must("aim " + pack);
+        Must("key press E");
+        ASSERT_TRUE(Dump("held").is_object()) << Dump("interaction").dump();
+        ASSERT_EQ(Dump("held")["kind"], "furniture pack");
+    };
+
+    // Thrown at the bin from outside the area.
+    Must("teleport 9.0 0 1.6", 2);
+    Must("spawn TableForTwo 9.0 0 0.4", 60);
+    Must("aim " + pack);
+    Must("key press E");
+    ASSERT_TRUE(Dump("held").is_object());
+    ThrowAtTheBin("teleport 9.6 0 1.9");
+    Steps(180);
+    ASSERT_NE(game->Engine().FindObject(pack), nullptr) << "the thrown pack is still there";
+    EXPECT_TRUE(lyingInTheArea()) << "it landed in the area, at x "
+                                  << game->Engine().FindObject(pack)->GetTransform().Position().x << " z "
+                                  << game->Engine().FindObject(pack)->GetTransform().Position().z;
+    EXPECT_EQ(Dump("trash")["disposed"], 0);
+
+    // Carried in and dropped by the bin.
+    pickUp();
+    DropInTheTrash();
+    Steps(180);
+    ASSERT_NE(game->Engine().FindObject(pack), nullptr) << "the dropped pack is still there";
+    EXPECT_TRUE(lyingInTheArea()) << "and lies in the area";
+    EXPECT_EQ(Dump("trash")["disposed"], 0);
+    EXPECT_EQ(game->Engine().FindAll<game::FurniturePack>().size(), 1u);
+
+    // Taken out again and opened: the table the player bought is there.
+    pickUp();
+    Must("key press Q", 40);
+    EXPECT_EQ(Piece(id)["state"], "being placed") << Dump("furniture").dump();
+    EXPECT_EQ(Piece(id)["record"], "TableForTwo");
+}
+
 // Shelves in added shelf units are numbered after the level's own, in the order of the save, and
 // load their products.
 TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsOwnInSaveOrder) {
     // A level with one kitchen shelf unit of three boards: Shelf0 to Shelf2 are its own.
     const fs::path assets =
         PurposeBuiltLevel([](Json& level) { level["shelves"] = Json::array({level["shelves"][0]}); });
-    Boot(assets);
+    Start(assets);
     const std::size_t own = Level()->furniture.size();
     const std::size_t tables = Level()->Tables().size();
     const std::string first = "Furniture" + std::to_string(own),
@@ -335,7 +392,7 @@ TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsO
     Prefs().SetString(second + "_SavedPosition", R"({"x":6.8,"y":0,"z":0})");
     Prefs().SetString("Shelf3_Save", R"({"ProductIDs":["Cola","Cola"]})");
     Prefs().SetString("Shelf8_Save", R"({"ProductIDs":["ClassicBurger"]})");
-    Boot(assets);
+    Start(assets);
 
     std::vector<std::string> ids;
     for (const auto& ref : Level()->ProductsShelves()) ids.push_back(ref->Id());
@@ -356,9 +413,9 @@ TEST_F(FurnitureScenarioTest, ShelvesOfSavedShelfUnitsAreNumberedAfterTheLevelsO
 
 // A table placed after loading asks for its guests, and they can walk up to each of its seats.
 TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
-    Boot();
+    Start();
     Prefs().SetInt("IsTutorialCompleted", 1);
-    Boot();
+    Start();
     Steps(600);
     const std::size_t before = game::Customer::All().size();
     const std::string id = NextId();
@@ -376,7 +433,7 @@ TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
     engine::NavigationWorld* navigation = engine::NavigationWorld::Current();
     ASSERT_NE(navigation, nullptr);
     const engine::Vec3 entrance =
-        _game->Engine().FindObject("Customer Spawn Point")->GetTransform().Position();
+        game->Engine().FindObject("Customer Spawn Point")->GetTransform().Position();
     for (const auto& point : table->interactPoints) {
         std::vector<engine::Vec3> corners;
         const engine::Vec3 seat = point->GetTransform().Position();
@@ -393,7 +450,7 @@ TEST_F(FurnitureScenarioTest, ANewTableBringsCustomersWhoCanReachEverySeat) {
 // customer eats.
 TEST_F(FurnitureScenarioTest, AServedCustomerSitsAtTheTableThePlayerPlaced) {
     const fs::path assets = PurposeBuiltLevel([](Json& level) { level["furniture"] = Json::array(); });
-    Boot(assets);
+    Start(assets);
     ASSERT_TRUE(Level()->Tables().empty());
     Must("pref set IsTutorialCompleted 1");
     OpenAPack("TableForTwo", "Table For Two Pack");
@@ -405,7 +462,7 @@ TEST_F(FurnitureScenarioTest, AServedCustomerSitsAtTheTableThePlayerPlaced) {
     ASSERT_EQ(Level()->Tables().size(), 1u);
     game::Table* table = Level()->Tables().front().Get();
 
-    const std::string guest = ServeOne();
+    const std::string guest = ServeAtTheDesk();
     ASSERT_FALSE(guest.empty());
     Stock("ClassicBurger", "Classic Burger Pack", "Kitchen Shelf 2 Board 2");
     Stock("CrispyFries", "Crispy Fries Pack", "Kitchen Shelf 2 Board 1");

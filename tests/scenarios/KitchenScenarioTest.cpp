@@ -160,10 +160,7 @@ TEST_F(KitchenScenarioTest, EveryPackThrownIntoTheTrashAreaShrinksAwayAndNothing
     Must("aim " + thrown);
     Must("key press E");
     ASSERT_TRUE(Dump("held").is_object());
-    Must("teleport 9.3 0 2.0", 3);
-    EXPECT_FALSE(Dump("trash")["playerInside"]);
-    Must("aim Trash Bin", 2);
-    Must("key press G", 2);
+    ThrowAtTheBin("teleport 9.3 0 2.0");
     ASSERT_TRUE(RunUntil([&] { return !Contains(Dump("trash")["packs"], thrown); }, 3.0))
         << "a pack thrown into the area is disposed of " << Dump("trash").dump();
     EXPECT_TRUE(Contains(Dump("trash")["packs"], kept));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/persistence/PreferenceStore.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
 #include "game/cashier/CashCheckoutManager.h"
 #include "game/cashier/CashierGameplayManager.h"
 #include "game/cashier/ExactAmount.h"
@@ -43,26 +46,45 @@ constexpr const char* kTrashSpot = "teleport 10.7 0 1.3";
 class RestaurantScenario : public ::testing::Test {
 protected:
     explicit RestaurantScenario(const std::string& name = "kitchen")
-        : _dir(fs::temp_directory_path() / ("fryday-" + name + "-" + std::to_string(::getpid()))) {
+        : _dir(fs::temp_directory_path() / ("fryday-" + name + "-" + std::to_string(::getpid()))),
+          _assetsRoot(engine::Resources::AssetsRoot()) {
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }
     ~RestaurantScenario() override {
         game.reset();
+        // The assets folder belongs to the process: the next test finds the one it had.
+        engine::Resources::SetAssetsRoot(_assetsRoot);
         fs::remove_all(_dir);
     }
 
-    void Boot(unsigned seed = 5) {
+    // Starts the game on the scenario's data folder; called again, it restarts on the same data.
+    // `assets` replaces the game's assets (see PurposeBuiltLevel) for this start only.
+    void Boot(unsigned seed = 5, const fs::path& assets = {}) {
+        // The running game lets go of the store before the next one opens it.
+        game.reset();
         app::Options options;
         options.headless = true;
         options.seed = seed;
-        options.clock = "2026-06-01T09:00:00Z";
+        options.clock = startClock;
         options.dataDir = _dir / "data";
+        options.assetsDir = assets.empty() ? _assetsRoot : assets;
         game = std::make_unique<app::GameApp>(options);
         ASSERT_TRUE(game->Boot());
-        for (int i = 0; i < 900 && !(Level() && Level()->IsFurnitureLoaded()); ++i) Step();
+        for (int i = 0; i < 1200 && !(Level() && Level()->IsFurnitureLoaded()); ++i) Step();
         ASSERT_NE(Level(), nullptr);
         ASSERT_TRUE(Level()->IsFurnitureLoaded());
+    }
+    // A copy of the game's assets whose restaurant level is changed by `edit`, for Boot.
+    fs::path PurposeBuiltLevel(const std::function<void(Json&)>& edit) {
+        const fs::path assets = _dir / "assets";
+        fs::remove_all(assets);
+        fs::copy(_assetsRoot, assets, fs::copy_options::recursive);
+        std::ifstream in(assets / "levels" / "restaurant.json");
+        Json level = Json::parse(in);
+        edit(level);
+        std::ofstream(assets / "levels" / "restaurant.json") << level.dump(2);
+        return assets;
     }
     // One frame of the game, then whatever the scenario watches on every frame.
     void Step() {
@@ -70,6 +92,9 @@ protected:
         Observe();
     }
     virtual void Observe() {}
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
 
     void Must(const std::string& line, int frames = 3) {
         auto parsed = engine::ParseScript(line);
@@ -87,6 +112,10 @@ protected:
         for (int i = 0; i < frames; ++i) Step();
     }
     double Now() { return game->Engine().GetTime().gameTime; }
+    void RunFor(double seconds) {
+        const double end = Now() + seconds;
+        while (Now() + 1e-9 < end) Step();
+    }
     template <class F>
     bool RunUntil(F done, double seconds) {
         const double end = Now() + seconds;
@@ -97,6 +126,7 @@ protected:
         return true;
     }
     Json Dump(const char* section) { return game->Automation().Dump()[section]; }
+    engine::PreferenceStore& Prefs() { return engine::Prefs(game->Engine()); }
 
     game::LevelController* Level() { return game->Engine().FindFirst<game::LevelController>(); }
     game::CashierGameplayManager& Cashier() {
@@ -190,6 +220,14 @@ protected:
     bool Contains(const Json& list, const std::string& name) {
         return std::find(list.begin(), list.end(), Json(name)) != list.end();
     }
+    // From `spot` (a teleport line) outside the trash area, turns to the bin and lets go of what it
+    // holds, towards the area.
+    void ThrowAtTheBin(const std::string& spot) {
+        Must(spot, 3);
+        EXPECT_FALSE(Dump("trash")["playerInside"]);
+        Must("aim Trash Bin", 2);
+        Must("key press G", 2);
+    }
     // Walks into the trash area with what it holds, turns to the bin and drops it there.
     void DropInTheTrash() {
         Must(kTrashSpot, 3);
@@ -199,7 +237,10 @@ protected:
         Must("key press G", 2);
     }
 
+    // The wall clock the next Boot starts on (ISO 8601).
+    std::string startClock = "2026-06-01T09:00:00Z";
     fs::path _dir;
+    fs::path _assetsRoot;
     std::unique_ptr<app::GameApp> game;
     std::map<std::string, const game::CustomerOrderData*> served;
     float takings = 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameScene.h"
+#include "game/content/LevelBuilder.h"
 #include "game/content/ScreensKit.h"
 #include "game/core/FurnitureData.h"
 #include "game/core/GameManager.h"
@@ -156,7 +157,15 @@ Json FurnitureDump() {
         entry["state"] = placing ? "being placed" : "placed";
         entry["added"] = piece->isAddedToLevel;
         // Being placed: whether it may stand here now; placed: whether it stands inside the level.
-        entry["valid"] = placing ? placement->IsPlacementFree(*piece) : (!bounds || bounds->Contains(p));
+        if (placing) {
+            const PlacementProblem problem = placement->PlacementProblemOf(*piece);
+            entry["valid"] = problem == PlacementProblem::None;
+            // Why the press to place it is refused here; null where it is not.
+            entry["refusal"] =
+                problem == PlacementProblem::None ? Json(nullptr) : Json(PlacementProblemName(problem));
+        } else {
+            entry["valid"] = !bounds || bounds->Contains(p);
+        }
         out.push_back(std::move(entry));
     }
     return out;
@@ -280,6 +289,8 @@ void BuildFurniturePanels(SceneObject& hands, UIManager& manager, bool touch) {
 
 void BuildFurniturePlacementBounds(SceneObject& levelRoot, const Json& data) {
     FurniturePlacementBounds& bounds = levelRoot.AddComponent<FurniturePlacementBounds>();
+    // Tables go where customers may walk: the level's areas say which floors those are.
+    bounds.guestAreas = LevelBuilder::CustomerAreaMask();
     if (!data.is_object()) {
         if (!data.is_null())
             engine::Log::Warning(

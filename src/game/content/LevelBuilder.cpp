@@ -35,6 +35,8 @@ namespace {
 constexpr std::array<std::string_view, 2> kAreaNames = {"Walkable", "Kitchen"};
 // More people than a street holds; each place in a line is a standing point laid out at load.
 constexpr int kMaxLineCapacity = 50;
+// The layer rays pass through by default: an area is felt by what enters it, never aimed at.
+constexpr int kIgnoreRaycastLayer = 2;
 
 // A solid block whose top is below this a player could jump onto: counters, stoves, desks, bins, sills,
 // fences. An invisible blocker above it keeps the player off (a block marked "climbable" has none).
@@ -222,6 +224,8 @@ public:
         trigger.size = glm::max(ReadVec3(item, "size", engine::Vec3(1), name), engine::Vec3(0.01f));
         trigger.isTrigger = true;
         trigger.navigation = engine::NavigationRole::Ignored;
+        // Whatever lies in the area is picked up from outside it, and pieces are placed beside it.
+        o.SetLayer(kIgnoreRaycastLayer);
     }
 
     engine::SceneObject& Root() { return _root; }

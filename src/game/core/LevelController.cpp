@@ -83,6 +83,9 @@ void LevelController::LoadFurniture() {
             NewFurnitureAdded(*piece);
         }
     }
+    // Every piece that lost its place waits at the same point: each takes a free spot of its own.
+    for (const auto& ref : furniture)
+        if (Furniture* piece = ref.Get(); piece && piece->WaitsAtFallback()) piece->StandClearOfOthers();
     _isFurnitureLoaded = true;
 }
 

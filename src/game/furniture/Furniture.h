@@ -54,6 +54,12 @@ public:
 
     // Takes its identity, then its saved place and turn, if any.
     void Initialize(const std::string& id);
+    // An added piece with no usable saved place: it was put at the level's fallback point.
+    bool WaitsAtFallback() const { return _waitsAtFallback; }
+    // Moves a piece waiting at the fallback point to the nearest spot around it where it stands free
+    // of everything else, on the floor, inside the bounds and in the same room; stays put when the
+    // point itself is free or no such spot is near.
+    void StandClearOfOthers();
 
     // Wears the see-through placement look and stops blocking anyone while it moves.
     void Assigned(const engine::Material& inPlacementMaterial);
@@ -80,11 +86,18 @@ public:
 private:
     // The stored position when it is readable and inside the level's placement bounds.
     std::optional<engine::Vec3> UsableSavedPosition() const;
+    // Whether the piece, moved to `position`, stands free there and is reached from `from` in a
+    // straight line across the floor.
+    bool StandsClearAt(const engine::Vec3& position, const engine::Vec3& from);
+    // Moves it to the first spot around `origin`, nearest first, where it stands clear.
+    bool FindClearSpotAround(const engine::Vec3& origin);
 
     std::string _id;
     std::vector<RenderMaterialStruct> _renderMaterialStructs;
     bool _renderersRecorded = false;
     bool _isInPlacement = false;
+    bool _waitsAtFallback = false;
+    bool _spreadDone = false;
 };
 
 }  // namespace game

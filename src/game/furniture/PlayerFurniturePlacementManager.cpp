@@ -21,11 +21,6 @@ FurniturePlacementUIManager* PlacementPanel() {
     return ui ? ui->PlacementUIManager.Get() : nullptr;
 }
 
-// How far above the placement point the floor is looked for, and how far below it.
-constexpr float kFloorProbeAbove = 1.0f;
-constexpr float kFloorProbeBelow = 0.6f;
-// A piece whose base is further than this from the floor under it floats or sinks.
-constexpr float kFloorTolerance = 0.05f;
 // Where the line from the player to the piece is drawn, above the floor.
 constexpr float kReachFromHeight = 1.0f;
 constexpr float kReachToHeight = 0.5f;
@@ -85,8 +80,11 @@ void PlayerFurniturePlacementManager::FollowPlacementPoint(Furniture& furniture)
         if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
             engine::RaycastHit hit;
             const engine::LayerMask mask = ProbeMask();
-            if (physics->Raycast(position + engine::Vec3(0, kFloorProbeAbove, 0), engine::Vec3(0, -1, 0), hit,
-                                 kFloorProbeAbove + kFloorProbeBelow, mask) &&
+            if (physics->Raycast(
+                    position + engine::Vec3(0, FurniturePlacementBounds::kFloorProbeAbove, 0),
+                    engine::Vec3(0, -1, 0), hit,
+                    FurniturePlacementBounds::kFloorProbeAbove + FurniturePlacementBounds::kFloorProbeBelow,
+                    mask) &&
                 hit.collider && hit.collider->navigation == engine::NavigationRole::Walkable)
                 position.y = hit.point.y + furniture.PlacementOffset().y;
         }
@@ -95,33 +93,68 @@ void PlayerFurniturePlacementManager::FollowPlacementPoint(Furniture& furniture)
     t.SetEulerAngles(furniture.RotationAxis() * _currentRotationValue);
 }
 
+const char* PlacementProblemName(PlacementProblem problem) {
+    switch (problem) {
+        case PlacementProblem::None:
+            return "";
+        case PlacementProblem::Occupied:
+            return "occupied";
+        case PlacementProblem::OutOfBounds:
+            return "outside the building";
+        case PlacementProblem::NoFloor:
+            return "no floor";
+        case PlacementProblem::StaffArea:
+            return "staff area";
+        case PlacementProblem::OutOfReach:
+            return "out of reach";
+    }
+    return "";
+}
+
+bool PlayerFurniturePlacementManager::SeatsGuests(const Furniture& furniture) {
+    return !furniture.Owner().FindAllInChildren<Table>(true).empty();
+}
+
 bool PlayerFurniturePlacementManager::IsPlacementFree(const Furniture& furniture) const {
+    return PlacementProblemOf(furniture) == PlacementProblem::None;
+}
+
+PlacementProblem PlayerFurniturePlacementManager::PlacementProblemOf(const Furniture& furniture) const {
     if (const TargetDetectionArea* area = furniture.PlacementDetectionArea();
         area && area->IsAnyTargetInArea())
-        return false;
+        return PlacementProblem::Occupied;
     const engine::Vec3 position = furniture.GetTransform().Position();
-    if (const FurniturePlacementBounds* bounds = FurniturePlacementBounds::Current();
-        bounds && !bounds->Contains(position))
-        return false;
+    const FurniturePlacementBounds* bounds = FurniturePlacementBounds::Current();
+    if (bounds && !bounds->Contains(position)) return PlacementProblem::OutOfBounds;
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
-    if (!physics) return true;
+    if (!physics) return PlacementProblem::None;
     const engine::LayerMask mask = ProbeMask();
     const engine::Vec3 base = position - engine::Vec3(0, furniture.PlacementOffset().y, 0);
-    // On a floor: a counter top, another piece or a hole is no place to stand.
     engine::RaycastHit floor;
-    if (!physics->Raycast(base + engine::Vec3(0, kFloorProbeAbove, 0), engine::Vec3(0, -1, 0), floor,
-                          kFloorProbeAbove + kFloorProbeBelow, mask))
-        return false;
-    if (!floor.collider || floor.collider->navigation != engine::NavigationRole::Walkable) return false;
-    if (std::fabs(floor.point.y - base.y) > kFloorTolerance) return false;
+    if (!FurniturePlacementBounds::FindFloor(base, mask, floor)) return PlacementProblem::NoFloor;
+    // Customers never walk the kitchen: a table there, or one whose seats are stepped into from the
+    // kitchen side (across its door), would wait for guests who cannot reach it.
+    if (bounds && SeatsGuests(furniture)) {
+        if (!bounds->IsGuestArea(floor.collider->navigationArea)) return PlacementProblem::StaffArea;
+        for (const Table* table : furniture.Owner().FindAllInChildren<Table>(true))
+            for (const auto& point : table->interactPoints) {
+                const engine::SceneObject* stand = point.Get();
+                if (!stand) continue;
+                engine::RaycastHit under;
+                if (!FurniturePlacementBounds::FindFloor(stand->GetTransform().Position(), mask, under))
+                    return PlacementProblem::NoFloor;
+                if (!bounds->IsGuestArea(under.collider->navigationArea)) return PlacementProblem::StaffArea;
+            }
+    }
     // Within reach: nothing solid between the player and the spot (a piece pushed through a wall).
     const engine::Vec3 from = GetTransform().Position() + engine::Vec3(0, kReachFromHeight, 0);
     const engine::Vec3 to = base + engine::Vec3(0, kReachToHeight, 0);
     const engine::Vec3 line = to - from;
     const float length = glm::length(line);
     engine::RaycastHit wall;
-    if (length > 1e-3f && physics->Raycast(from, line / length, wall, length, mask)) return false;
-    return true;
+    if (length > 1e-3f && physics->Raycast(from, line / length, wall, length, mask))
+        return PlacementProblem::OutOfReach;
+    return PlacementProblem::None;
 }
 
 void PlayerFurniturePlacementManager::Tint(Furniture& furniture, bool free) {

@@ -10,6 +10,19 @@ namespace game {
 
 class Furniture;
 
+// Why a piece may not stand where it is; None where it may.
+enum class PlacementProblem {
+    None,
+    Occupied,     // something is inside its placement area
+    OutOfBounds,  // outside the building
+    NoFloor,      // no walkable floor right under it (a counter top, a hole)
+    StaffArea,    // a piece that seats guests, on the staff's floor (the kitchen) where guests never go
+    OutOfReach,   // something solid between the player and the spot
+};
+
+// What the placement dump shows for a problem ("" for none).
+const char* PlacementProblemName(PlacementProblem problem);
+
 // Places one furniture piece at a time: the piece follows the placement point in front of the player,
 // wears the see-through look (green where it may stand, red where it may not), turns in fixed steps,
 // and stays only where its spot is free when the placement is confirmed.
@@ -39,8 +52,13 @@ public:
     static float NextRotationValue(float value, float step);
 
     // Whether the piece may stand where it is now: nothing inside its placement area, on a floor of the
-    // building inside the level's bounds, and not cut off from the player by a wall.
+    // building inside the level's bounds (a guest floor for a piece that seats guests), and not cut off
+    // from the player by a wall.
     bool IsPlacementFree(const Furniture& furniture) const;
+    // The first reason it may not, or None.
+    PlacementProblem PlacementProblemOf(const Furniture& furniture) const;
+    // Whether customers sit at the piece, so it must stand where they walk.
+    static bool SeatsGuests(const Furniture& furniture);
 
     void OnFirstFrame() override;
     void Update() override;

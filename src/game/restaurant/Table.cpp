@@ -1,6 +1,7 @@
 #include "game/restaurant/Table.h"
 
 #include "engine/core/Log.h"
+#include "game/furniture/Furniture.h"
 #include "game/restaurant/Customer.h"
 #include "game/restaurant/Tray.h"
 
@@ -14,6 +15,11 @@ void Table::OnFirstFrame() {
 bool Table::IsAvailable() const {
     // A table out of the world (in an area not opened yet) seats nobody.
     if (!Owner().IsActive()) return false;
+    // A table moving with the player, or waiting by the delivery point to be placed, is not where
+    // guests can be sent: they would walk to a spot that moves or one they cannot reach.
+    if (const Furniture* piece = Owner().FindInParents<Furniture>();
+        piece && (piece->IsInPlacement() || piece->WaitsAtFallback()))
+        return false;
     for (const auto& seat : _assignedCharacters)
         if (!seat) return true;
     return false;

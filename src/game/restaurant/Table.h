@@ -20,7 +20,7 @@ public:
         return _assignedCharacters;
     }
     int SeatCount() const { return static_cast<int>(_assignedCharacters.size()); }
-    // In the world, with at least one seat free.
+    // In the world and standing where the player put it, with at least one seat free.
     bool IsAvailable() const;
 
     // Puts the object into the first free seat; without one nothing happens.

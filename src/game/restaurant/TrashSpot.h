@@ -11,7 +11,8 @@ namespace game {
 
 // The trash area by the back door, a trigger area: while the player stands in it the main screen's
 // trash hint shows and the bin is outlined; every product pack and every table trash that lands in
-// it shrinks away and is gone, carried in and dropped or thrown in alike.
+// it shrinks away and is gone, carried in and dropped or thrown in alike. A furniture pack is no
+// product pack: it holds a piece the player paid for, and stays.
 class TrashSpot : public engine::Component {
 public:
     engine::Ref<engine::Outline> outline;
