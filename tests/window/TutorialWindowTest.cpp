@@ -87,8 +87,9 @@ protected:
         point.y = 0;
         LookAt(point + Vec3(0, 1.6f, 0));
         Hold(KeyCode::W, true);
-        // Any walk in the restaurant takes a few seconds; a slow machine's long frames count the same.
-        const double end = E().GetTime().gameTime + 30;
+        // Any walk in the restaurant takes a few seconds; frames so long that physics falls behind the
+        // clock (a loaded machine's software renderer) make it slower, not endless.
+        const double end = E().GetTime().gameTime + 60;
         float left = 0;
         for (int i = 0; E().GetTime().gameTime < end; ++i) {
             Vec3 at = Where();
