@@ -20,6 +20,7 @@
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/SettingsKeys.h"
+#include "game/daytime/DayTimeUIManager.h"
 
 namespace {
 
@@ -165,9 +166,8 @@ protected:
         Must("pref set IsTutorialCompleted 1");
         ASSERT_TRUE(RunUntil(
             [&] {
-                SceneObject* clock =
-                    game->Engine().FindObject("Main Canvas/Gameplay Screen/Header/Day Clock");
-                return clock && clock->IsActive();
+                auto* clock = game->Engine().FindFirst<game::DayTimeUIManager>(true);
+                return clock && clock->Owner().IsActive();
             },
             30.0))
             << "the day clock shows once the day starts";
