@@ -155,6 +155,12 @@ Button& ActionButton(SceneObject& parent, const std::string& name, const std::st
                      Vec2 size) {
     Button& b = kit::MakeButton(parent, name, label, style, kit::CallOn(target, action));
     kit::Place(b.Owner(), anchor, at, size);
+    // A long label ("TAKE BACK") shrinks to its button rather than running past its edges.
+    if (Text* text = kit::ButtonLabel(b.Owner())) {
+        text->wrap = false;
+        text->bestFit = true;
+        text->minFontSize = 18;
+    }
     return b;
 }
 

@@ -68,7 +68,7 @@ constexpr float kOrderRowWidth = 330.0f;
 constexpr float kOrderRowHeight = 62.0f;
 constexpr Vec2 kWindowSize{1680, 900};
 // The browser window keeps the header's money and level in sight above it.
-constexpr float kBelowHeader = UiTheme::HeaderTop + UiTheme::HeaderHeight + 16;
+constexpr float kBelowHeader = UiTheme::HeaderTop + UiTheme::HeaderHeight;
 
 // Short waits first, so the first orders arrive while the player is still learning; then longer ones.
 const std::vector<float> kDefaultDurations{20.0f, 30.0f, 45.0f, 60.0f, 90.0f, 120.0f};
