@@ -1,8 +1,8 @@
-// Every screen whole at every interface size the settings offer, in a small and a large window: the
-// player opens each screen as they would (the header, the pause menu, the settings and controls pages, the
-// laptop's shop and upgrade pages with the cart, the price panel, the cashier desk's product picker,
-// payment, change and card keypad), and at each size every button and card that shows lies inside the
-// window and runs into no other one.
+// Every screen whole at every interface size the settings offer, in a small and a large wide window and a
+// 4:3 one: the player opens each screen as they would (the header, the pause menu, the settings and
+// controls pages, the laptop's shop and upgrade pages with the cart, the price panel, the cashier desk's
+// product picker, payment, change and card keypad), and at each size every button and card that shows
+// lies inside the window and runs into no other one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +31,7 @@ using engine::ui::Rect;
 struct Window {
     float width, height;
 };
-constexpr Window kWindows[] = {{1280, 720}, {1920, 1080}};
+constexpr Window kWindows[] = {{1280, 720}, {1920, 1080}, {1024, 768}};
 constexpr float kScales[] = {0.75f, 1.0f, 1.25f, 1.5f};
 // Boxes that are a screen's cards without being buttons or paper cards.
 const std::set<std::string> kPanels = {"Browser Window", "Cart Drawer",          "Level", "Money", "Energy",
