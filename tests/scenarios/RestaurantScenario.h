@@ -95,6 +95,8 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Step();
     }
+    // Each screen of the desk ServeOne passes, by what it shows, before the player acts on it.
+    virtual void AtTheDesk(const std::string& screen) { (void)screen; }
 
     void Must(const std::string& line, int frames = 3) {
         auto parsed = engine::ParseScript(line);
@@ -154,9 +156,15 @@ protected:
         const game::CustomerOrderData* order = Cashier().CurrentOrder();
         if (!order) return nullptr;
         served[Cashier().CurrentCustomer()->Owner().Name()] = order;
-        for (const game::ProductData* p : order->ProductDatas) Must("click " + p->DisplayName + " Button");
+        AtTheDesk("the product picker");
+        for (std::size_t i = 0; i < order->ProductDatas.size(); ++i) {
+            Must("click " + order->ProductDatas[i]->DisplayName + " Button");
+            if (i == 0 && order->ProductDatas.size() > 1) AtTheDesk("the product picker after a product");
+        }
         RunUntil([] { return false; }, 0.6);
+        AtTheDesk("the payment button");
         Must("click Payment Button");
+        AtTheDesk(Cashier().IsPaymentMethodCash() ? "the change counting" : "the card keypad");
         if (Cashier().IsPaymentMethodCash()) {
             std::int64_t cents =
                 static_cast<std::int64_t>(Cashier().ExactChangeDue().ToFloat() * 100.0f + 0.5f);

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScaleToFit.h"
 
 namespace engine::ui {
 
@@ -100,6 +101,7 @@ const RectTransform::Parts& RectTransform::GetParts() {
         live += _parts.layoutGroup ? 1 : 0;
         live += _parts.element ? 1 : 0;
         live += _parts.fitter ? 1 : 0;
+        live += _parts.fit ? 1 : 0;
         stale = live != _scannedLive;  // one of them was destroyed
     }
     if (stale) {
@@ -111,10 +113,11 @@ const RectTransform::Parts& RectTransform::GetParts() {
         _parts.layoutGroup = owner.Get<LayoutGroup>();
         _parts.element = owner.Get<LayoutElement>();
         _parts.fitter = owner.Get<ContentSizeFitter>();
+        _parts.fit = owner.Get<ScaleToFit>();
         _scannedCount = owner.ComponentCount();
         _scannedLive = _parts.graphics.size() + (_parts.canvas ? 1 : 0) + (_parts.group ? 1 : 0) +
                        (_parts.mask ? 1 : 0) + (_parts.layoutGroup ? 1 : 0) + (_parts.element ? 1 : 0) +
-                       (_parts.fitter ? 1 : 0);
+                       (_parts.fitter ? 1 : 0) + (_parts.fit ? 1 : 0);
     }
     return _parts;
 }

@@ -15,6 +15,7 @@ class RectMask2D;
 class LayoutGroup;
 class LayoutElement;
 class ContentSizeFitter;
+class ScaleToFit;
 
 // The screen rectangle of a UI object: anchors in the parent's rectangle (0..1 each way), a pivot in its
 // own (0..1), and the size beyond the anchors' span (sizeDelta). The object's Transform stays the truth
@@ -76,6 +77,7 @@ public:
         Ref<LayoutGroup> layoutGroup;
         Ref<LayoutElement> element;
         Ref<ContentSizeFitter> fitter;
+        Ref<ScaleToFit> fit;
     };
     const Parts& GetParts();
 

@@ -61,7 +61,9 @@ const TextLayoutResult& Text::Layout(const Rect& rect, float pixelScale) const {
 }
 
 void Text::Populate(UiMeshBuilder& builder, const Rect& rect) {
-    const TextLayoutResult& layout = Layout(rect, builder.PixelScale());
+    // Scaled down with its panel (to fit a small window), text takes the atlas size it is drawn at.
+    const float scale = glm::length(builder.ToCanvas().ax);
+    const TextLayoutResult& layout = Layout(rect, builder.PixelScale() * (scale > 0 ? scale : 1.0f));
     const TextureId atlas = builder.Atlas();
     const std::uint32_t plain = builder.Pack(color);
     for (const LaidOutGlyph& g : layout.glyphs) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -72,6 +73,10 @@ void UiLayout::LayoutChildren(SceneObject& parent, const Rect& parentRect) {
         const auto& parts = rt->GetParts();
         if (parts.fitter && parts.fitter->IsEnabled()) {
             ApplyFitter(*rt, *parts.fitter);
+            rt->Resolve(parentRect);
+        }
+        if (parts.fit && parts.fit->IsEnabled()) {
+            parts.fit->Fit(*rt, parentRect.Size());
             rt->Resolve(parentRect);
         }
         if (parts.layoutGroup && parts.layoutGroup->IsEnabled()) parts.layoutGroup->Arrange(*rt);

@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -319,6 +320,8 @@ void BuildMenuPricing(engine::Scene& scene) {
         if (menu) rows = std::max(rows, menu->ProductDatas.size());
     const float height = 470.0f + 120.0f * static_cast<float>(rows);
     SceneObject& card = kit::Card(root, "Price Card", {1160, height}, Palette::Paper);
+    // The card pops in by its own scale, so the panel around it is what shrinks to a small screen.
+    root.AddComponent<engine::ui::ScaleToFit>().room = Vec2(1160, height) + Vec2(48, 48);
     panel.groupRectTransform = card.Get<engine::ui::RectTransform>();
     Text& title = kit::Label(card, "Price Title", "Set your prices", Type::Title, Palette::Ink,
                              TextAnchor::MiddleLeft, true);

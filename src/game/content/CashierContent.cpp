@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/cashier/CashCheckoutManager.h"
@@ -54,6 +55,9 @@ constexpr const char* kScreenPath = "Main Canvas/Cashier Screen";
 constexpr const char* kMenuOptionTemplate = "Cashier Menu Option";
 constexpr const char* kWarningTemplate = "Cashier Warning Text";
 constexpr const char* kTypeNames[] = {"Burgers", "Fries", "Drinks"};
+// The least room the desk's cards need against the screen's edges: the product tray across, the card
+// keypad and the buttons at the top and the bottom corners up and down.
+constexpr Vec2 kScreenRoom{1640, 900};
 
 // Notes and coins of clearly different sizes and colours, by denomination order.
 struct MoneyLook {
@@ -152,6 +156,12 @@ Button& ActionButton(SceneObject& parent, const std::string& name, const std::st
                      Vec2 size) {
     Button& b = kit::MakeButton(parent, name, label, style, kit::CallOn(target, action));
     kit::Place(b.Owner(), anchor, at, size);
+    // A long label ("TAKE BACK") shrinks to its button rather than running past its edges.
+    if (Text* text = kit::ButtonLabel(b.Owner())) {
+        text->wrap = false;
+        text->bestFit = true;
+        text->minFontSize = 18;
+    }
     return b;
 }
 
@@ -212,7 +222,8 @@ void BuildCardPanel(SceneObject& screen, CardCheckoutManager& card, CashierUIMan
     };
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         const float x = -160.0f + 160.0f * static_cast<float>(i % 3);
-        const float y = -200.0f - 120.0f * static_cast<float>(i / 3);
+        // Four rows under the display, the last clear of the enter key along the bottom.
+        const float y = -160.0f - 120.0f * static_cast<float>(i / 3);
         ActionButton(pad, keys[i].name, keys[i].label,
                      keys[i].action == &CardCheckoutManager::RemoveInput ? kit::ButtonStyle::Danger
                                                                          : kit::ButtonStyle::Secondary,
@@ -226,6 +237,7 @@ void BuildCardPanel(SceneObject& screen, CardCheckoutManager& card, CashierUIMan
 // The on-screen controls, hidden until the player steps up to the desk.
 void BuildScreen(SceneObject& canvas) {
     SceneObject& screen = kit::Panel(canvas, "Cashier Screen", UIPanel::Kind::Screen, false, true);
+    screen.AddComponent<engine::ui::ScaleToFit>().room = kScreenRoom;
     CashierUIManager& ui = screen.AddComponent<CashierUIManager>();
     CashCheckoutManager& cash = screen.AddComponent<CashCheckoutManager>();
     CardCheckoutManager& card = screen.AddComponent<CardCheckoutManager>();

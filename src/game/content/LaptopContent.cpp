@@ -19,6 +19,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -66,6 +67,9 @@ const Color kChrome = Color::Hex(0x2B2733);
 constexpr const char* kPackageSpawnPoint = "Package Spawn Point";
 constexpr float kOrderRowWidth = 330.0f;
 constexpr float kOrderRowHeight = 62.0f;
+constexpr Vec2 kWindowSize{1680, 900};
+// The browser window keeps the header's money and level in sight above it.
+constexpr float kBelowHeader = UiTheme::HeaderTop + UiTheme::HeaderHeight;
 
 // Short waits first, so the first orders arrive while the player is still learning; then longer ones.
 const std::vector<float> kDefaultDurations{20.0f, 30.0f, 45.0f, 60.0f, 90.0f, 120.0f};
@@ -626,19 +630,23 @@ namespace game {
 
 void BuildLaptopScreen(SceneObject& screen) {
     SceneObject& root = kit::Node(screen, "Laptop Screen");
+    root.Get<RectTransform>()->Stretch({0, 0, kBelowHeader, 0});
     LaptopUIManager& ui = root.AddComponent<LaptopUIManager>();
+    // The window is laid out for its own size: where the screen has less room, it shrinks as a whole.
+    SceneObject& area = kit::Node(root, "Laptop Area");
+    area.AddComponent<ScaleToFit>().room = kWindowSize + Vec2(48, 32);
 
     // The browser window: slides up from below the screen.
-    SceneObject& group = kit::Node(root, "Laptop Group");
-    kit::Place(group, {0.5f, 0.5f}, {0, -1400}, {1680, 900});
-    ui.targetGroupPosition = {0, -50};  // below the header's money and level
+    SceneObject& group = kit::Node(area, "Laptop Group");
+    kit::Place(group, {0.5f, 0.5f}, {0, -1400}, kWindowSize);
+    ui.targetGroupPosition = {0, 0};
     ui.groupRectTransform = group.Get<RectTransform>();
     Image& window = kit::Box(group, "Browser Window", kWebBackground, UiTheme::Radius::Medium);
     window.shadowColor = Palette::Shadow;
     window.shadowOffset = {0, -10};
     window.shadowSoftness = 24;
     Image& chrome = kit::Box(window.Owner(), "Browser Bar", kChrome, UiTheme::Radius::Medium);
-    kit::Place(chrome.Owner(), {0.5f, 1}, {0, 0}, {1680, 64});
+    kit::Place(chrome.Owner(), {0.5f, 1}, {0, 0}, {kWindowSize.x, 64});
     for (int i = 0; i < 3; ++i) {
         const Color dot[] = {Color::Hex(0xFF5F57), Color::Hex(0xFEBC2E), Color::Hex(0x28C840)};
         Image& d = kit::Box(chrome.Owner(), "Browser Dot", dot[i], -1);
@@ -658,7 +666,7 @@ void BuildLaptopScreen(SceneObject& screen) {
     // The site's header: the shop's name and the two top tabs, one per panel.
     Image& header = kit::Box(window.Owner(), "Site Header", Palette::Brand, 0);
     header.Owner().AddComponent<RectMask2D>();  // released tab marks hide below its edge
-    kit::Place(header.Owner(), {0.5f, 1}, {0, -64}, {1680, 96});
+    kit::Place(header.Owner(), {0.5f, 1}, {0, -64}, {kWindowSize.x, 96});
     Text& logo = kit::Label(header.Owner(), "Site Logo", "Fry Day Supply", Type::Heading, Palette::OnDark,
                             TextAnchor::MiddleLeft, true);
     kit::Place(logo.Owner(), {0, 0.5f}, {36, 0}, {600, 80});
@@ -736,7 +744,7 @@ void BuildLaptopScreen(SceneObject& screen) {
 
     // The shop panel: the page and the cart drawer.
     SceneObject& shop = kit::Node(window.Owner(), "Shop Panel");
-    kit::Place(shop, {0.5f, 0}, {0, 0}, {1680, 740});
+    kit::Place(shop, {0.5f, 0}, {0, 0}, {kWindowSize.x, 740});
     ui.shopPanel = &shop;
     BuildPage<LaptopProductShopUIManager>(shop, "Products Page", kProductRowTemplate, 1010);
     BuildPage<LaptopFurnitureShopUIManager>(shop, "Furniture Page", kFurnitureRowTemplate, 1010);
@@ -775,7 +783,7 @@ void BuildLaptopScreen(SceneObject& screen) {
 
     // The upgrade panel: menus and expansions, bought at once, so no cart; the cards are wider.
     SceneObject& upgrade = kit::Node(window.Owner(), "Upgrade Panel");
-    kit::Place(upgrade, {0.5f, 0}, {0, 0}, {1680, 740});
+    kit::Place(upgrade, {0.5f, 0}, {0, 0}, {kWindowSize.x, 740});
     ui.upgradePanel = &upgrade;
     BuildPage<LaptopProductsUnlockUIManager>(upgrade, "Menus Page", kMenuRowTemplate, 1410, kUpgradeCardSize);
     BuildPage<LaptopExpandUIManager>(upgrade, "Expansions Page", kExpandRowTemplate, 1410, kUpgradeCardSize);

@@ -196,9 +196,10 @@ engine::CommandOutcome LineAction(const engine::ScriptCommand& c) {
     return engine::CommandOutcome::Fail("no line called " + name);
 }
 
-DayTimeUIManager& BuildDayClock(SceneObject& screen) {
-    engine::ui::Image& card = kit::Box(screen, "Day Clock", Palette::Pill, UiTheme::Radius::Medium);
-    kit::Place(card.Owner(), {0.5f, 1}, {0, -20}, {260, UiTheme::HeaderHeight});
+DayTimeUIManager& BuildDayClock(SceneObject& header) {
+    engine::ui::Image& card = kit::Box(header, "Day Clock", Palette::Pill, UiTheme::Radius::Medium);
+    kit::Place(card.Owner(), {0.5f, 1}, {0, -UiTheme::HeaderTop},
+               {UiTheme::DayClockWidth, UiTheme::HeaderHeight});
     card.raycastTarget = false;
     DayTimeUIManager& ui = card.Owner().AddComponent<DayTimeUIManager>();
     engine::ui::Text& day =
@@ -261,10 +262,11 @@ void BuildRestaurantLife(engine::Scene& scene) {
     customers.dayTimeManager = &day;
     customers.customerPrefabs = CustomerTemplateNames();
     if (GameManager* game = managerObject->Get<GameManager>()) game->customersManager = &customers;
-    if (SceneObject* screen = scene.FindByPath("Main Canvas/Gameplay Screen"))
-        day.uiManager = &BuildDayClock(*screen);
+    // In the header's row, so it shrinks with the pills beside it.
+    if (SceneObject* header = scene.FindByPath("Main Canvas/Gameplay Screen/Header"))
+        day.uiManager = &BuildDayClock(*header);
     else
-        engine::Log::Warning("No gameplay screen for the day clock");
+        engine::Log::Warning("No gameplay header for the day clock");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/content/Screens.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,12 +64,19 @@ constexpr float kExpTargetStep = 200;
 
 // The header's right-hand cluster, from the top right corner.
 constexpr float kHeaderMargin = 24;
-constexpr float kHeaderTop = 20;
+constexpr float kHeaderTop = UiTheme::HeaderTop;
 constexpr float kHeaderGap = 16;
 constexpr float kRoundButton = UiTheme::HeaderHeight;
 constexpr float kMoneyWidth = 300;
 constexpr float kEnergyWidth = 210;
+constexpr float kLevelWidth = 430;
 constexpr float kCoinSize = 60;
+// The header's row needs the level on the left and the money cluster on the right each clear of the day
+// clock in the middle; the height holds the notices hanging under the row. A narrower screen (a large
+// interface size) shrinks the header as a whole rather than letting the pills run into each other.
+constexpr float kHeaderSide = std::max(
+    kHeaderMargin + kLevelWidth, kHeaderMargin + kRoundButton + kHeaderGap * 2 + kMoneyWidth + kEnergyWidth);
+constexpr Vec2 kHeaderRoom{2 * (kHeaderSide + kHeaderGap) + UiTheme::DayClockWidth, 240};
 // Where a flying coin lands: the centre of the money pill's coin.
 constexpr Vec2 kCoinTarget{-(kHeaderMargin + kRoundButton + kHeaderGap + kMoneyWidth - 12 - kCoinSize / 2),
                            -(kHeaderTop + UiTheme::HeaderHeight / 2)};
@@ -103,11 +111,12 @@ Text& ValuePill(SceneObject& parent, const std::string& name, const std::string&
 
 UIOverlay& BuildHeader(SceneObject& screen, UIGamePlay& gamePlay) {
     SceneObject& header = kit::Node(screen, "Header");
+    header.AddComponent<ScaleToFit>().room = kHeaderRoom;
     UIOverlay& overlay = header.AddComponent<UIOverlay>();
 
     // Level: a badge with the number and the experience bar beside it.
     Image& levelPill = kit::Box(header, "Level", Palette::Pill, -1);
-    kit::Place(levelPill.Owner(), {0, 1}, {kHeaderMargin, -kHeaderTop}, {430, UiTheme::HeaderHeight});
+    kit::Place(levelPill.Owner(), {0, 1}, {kHeaderMargin, -kHeaderTop}, {kLevelWidth, UiTheme::HeaderHeight});
     Image& badge = kit::Box(levelPill.Owner(), "Level Badge", Palette::Level, -1);
     kit::Place(badge.Owner(), {0, 0.5f}, {10, 0}, {66, 66});
     badge.shadowColor = Color(0, 0, 0, 0.25f);
@@ -506,6 +515,8 @@ void BuildPauseMenu(SceneObject& canvas, UIPauseMenu& pause) {
 UIFlyingCurrency& BuildFlyingCoins(SceneObject& canvas) {
     // On the canvas itself, so coins in flight land even when the gameplay screen hides.
     SceneObject& layer = kit::Node(canvas, "Flying Currency");
+    // Shrinks as the header does, so the coins land on the money pill at every interface size.
+    layer.AddComponent<ScaleToFit>().room = kHeaderRoom;
     UIFlyingCurrency& flying = layer.AddComponent<UIFlyingCurrency>();
     SceneObject* coin = engine::Instantiate(kFlyingCoinTemplate, &layer);
     if (!coin) {

@@ -62,6 +62,9 @@ struct UiTheme {
     static constexpr float ButtonHeight = 96;
     static constexpr float RowHeight = 92;
     static constexpr float HeaderHeight = 84;
+    // The header's pills hang this far below the top edge, the day clock in the middle between them.
+    static constexpr float HeaderTop = 20;
+    static constexpr float DayClockWidth = 260;
 };
 
 }  // namespace game

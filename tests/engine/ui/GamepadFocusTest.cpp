@@ -144,5 +144,33 @@ TEST_F(GamepadFocusTest, APanelTooBigForTheScreenShrinksToFitAndNeverGrows) {
     EXPECT_FLOAT_EQ(card.GetTransform().LocalScale().x, 1.0f);
 }
 
+TEST_F(GamepadFocusTest, AScreenWithARoomCoversTheWindowAndShrinksWhereTheRoomIsShort) {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& screen = E().CreateObject("Screen", &canvas);
+    screen.AddComponent<RectTransform>();
+    screen.AddComponent<ScaleToFit>().room = {1640, 900};
+    // Against the top right corner, as a screen's buttons sit against its edges.
+    SceneObject& corner = E().CreateObject("Corner", &screen);
+    corner.AddComponent<RectTransform>().Place({1, 1}, {-40, -40}, {200, 90});
+    struct Case {
+        float uiScale, fit;
+    } cases[] = {{0.75f, 1.0f}, {1.0f, 1.0f}, {1.25f, 1536.0f / 1640.0f}, {1.5f, 1280.0f / 1640.0f}};
+    for (const Case& k : cases) {
+        ui->SetUiScale(k.uiScale);
+        Frames(1);
+        EXPECT_NEAR(screen.GetTransform().LocalScale().x, k.fit, 1e-4f) << k.uiScale;
+        Vec3 c[4];
+        screen.Get<RectTransform>()->WorldCorners(c);
+        EXPECT_NEAR(c[0].x, 0.0f, 0.5f) << k.uiScale;
+        EXPECT_NEAR(c[0].y, 0.0f, 0.5f) << k.uiScale;
+        EXPECT_NEAR(c[2].x, 1920.0f, 0.5f) << k.uiScale;
+        EXPECT_NEAR(c[2].y, 1080.0f, 0.5f) << k.uiScale;
+        corner.Get<RectTransform>()->WorldCorners(c);
+        const float inset = 40.0f * k.uiScale * k.fit;
+        EXPECT_NEAR(c[2].x, 1920.0f - inset, 0.5f) << k.uiScale;
+        EXPECT_NEAR(c[2].y, 1080.0f - inset, 0.5f) << k.uiScale;
+    }
+}
+
 }  // namespace
 }  // namespace ui_test
