@@ -97,7 +97,8 @@ protected:
             const Vec3 d = point - at;
             left = std::hypot(d.x, d.z);
             if (left <= nearEnough) break;
-            if (i % 10 == 0) LookAt(point + Vec3(0, 1.6f, 0));
+            // Close by, a step between corrections could carry the player past the point.
+            if (i % 10 == 0 || left < 4) LookAt(point + Vec3(0, 1.6f, 0));
             Step();
         }
         Hold(KeyCode::W, false);
