@@ -12,6 +12,7 @@
 #include "engine/automation/Script.h"
 #include "engine/core/Log.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/DataManager.h"
@@ -272,6 +273,34 @@ TEST_F(TutorialScenarioTest, WhileTheTutorialRunsNoQuestShowsAndTheNumberStaysZe
     EXPECT_TRUE(quest["kind"].is_null());
     EXPECT_FALSE(quest["labelShown"].get<bool>());
     EXPECT_EQ(game::QuestsManager::QuestNo(), 0);
+}
+
+TEST_F(TutorialScenarioTest, TheQuestCardStepsAsideWhileAScreenHoldsThePlayer) {
+    Boot();
+    game::DataManager::SetIsTutorialCompleted(true);
+    Boot();
+    Steps(3);
+    ASSERT_TRUE(Dump("quest")["labelShown"].get<bool>());
+    EXPECT_FALSE(Dump("quest")["labelSteppedAside"].get<bool>());
+    const auto* card = _game->Engine().FindObject("Quest Label")->Get<engine::ui::CanvasGroup>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->alpha, 1.0f);
+
+    // The desk's LEAVE button sits in the card's corner.
+    Run("teleport -5 0 3.9");
+    for (int tries = 0; tries < 20 && Dump("interaction")["target"] != "Cashier Desk"; ++tries)
+        Run("aim Cashier Desk");
+    Run("key press E");
+    Steps(10);
+    ASSERT_FALSE(_game->Engine().FindFirst<game::Player>()->IsCanMove()) << "at the desk";
+    EXPECT_TRUE(Dump("quest")["labelShown"].get<bool>()) << "the quest is still the current one";
+    EXPECT_TRUE(Dump("quest")["labelSteppedAside"].get<bool>());
+    EXPECT_EQ(card->alpha, 0.0f);
+
+    Run("click Leave Cashier Button");
+    Seconds(1);
+    EXPECT_FALSE(Dump("quest")["labelSteppedAside"].get<bool>());
+    EXPECT_EQ(card->alpha, 1.0f);
 }
 
 }  // namespace

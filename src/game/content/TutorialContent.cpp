@@ -16,6 +16,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -244,6 +245,7 @@ Json QuestDump() {
     out["progress"] = quest ? Json(quest->Progress()) : Json();
     const QuestUILabel* label = manager ? manager->uiLabel.Get() : nullptr;
     out["labelShown"] = label && label->IsShown();
+    out["labelSteppedAside"] = label && label->IsSteppedAside();
     return out;
 }
 
@@ -397,6 +399,7 @@ void BuildTutorialScreens(engine::Scene& scene) {
     questText.minFontSize = 16;
     QuestUILabel& questLabel = questCard.Owner().AddComponent<QuestUILabel>();
     questLabel.descriptionText = &questText;
+    questLabel.group = &questCard.Owner().AddComponent<engine::ui::CanvasGroup>();
     questCard.Owner().SetActive(false);
 }
 

@@ -4,12 +4,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/persistence/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelController.h"
 #include "game/core/SavedKeys.h"
+#include "game/player/Player.h"
 #include "game/restaurant/JourneyLevel.h"
 #include "game/ui/AudioManager.h"
 
@@ -26,6 +28,13 @@ void QuestUILabel::Hide() {
 
 bool QuestUILabel::IsShown() const {
     return Owner().IsActive();
+}
+
+void QuestUILabel::Update() {
+    if (!_player) _player = engine::FindFirst<Player>();
+    const Player* player = _player.Get();
+    _steppedAside = player && !player->IsCanMove();
+    if (engine::ui::CanvasGroup* g = group.Get()) g->alpha = _steppedAside ? 0.0f : 1.0f;
 }
 
 std::string QuestUILabel::Text() const {

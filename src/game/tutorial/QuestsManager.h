@@ -7,12 +7,14 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine::ui {
+class CanvasGroup;
 class Text;
 }  // namespace engine::ui
 
 namespace game {
 
 class CustomerOrderData;
+class Player;
 class Quest;
 class QuestsManager;
 
@@ -20,11 +22,22 @@ class QuestsManager;
 class QuestUILabel : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> descriptionText;
+    // Faded out while a screen holds the player: the desk, the laptop and a banner's prices use the
+    // corner the card sits in.
+    engine::Ref<engine::ui::CanvasGroup> group;
 
     void Initialize(const Quest& quest);
     void Hide();
     bool IsShown() const;
+    // Shown, but out of the way of the screen in front.
+    bool IsSteppedAside() const { return _steppedAside; }
     std::string Text() const;
+
+    void Update() override;
+
+private:
+    engine::Ref<Player> _player;
+    bool _steppedAside = false;
 };
 
 // One goal of the chain that follows the tutorial. The manager checks it every few seconds.
