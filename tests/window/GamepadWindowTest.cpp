@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "WindowPlay.h"
 #include "app/GameApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
@@ -33,14 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SlowUnwinderWouldHang() {
-#if defined(__SANITIZE_ADDRESS__)
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return options && std::strstr(options, "fast_unwind_on_malloc=0");
-#else
-    return false;
-#endif
-}
+using windowplay::Shot;
+using windowplay::SlowUnwinderWouldHang;
 
 // What the virtual controller was asked to rumble.
 struct RumbleLog {
@@ -53,15 +48,6 @@ int RecordRumble(void* userdata, Uint16 low, Uint16 high) {
     ++log->calls;
     log->strongest = std::max({log->strongest, low, high});
     return 0;
-}
-
-// With FRYDAY_UI_SCREENSHOTS set to a folder, the pause menu with its focus ring is written there.
-void Shot(const std::string& file) {
-    const char* dir = std::getenv("FRYDAY_UI_SCREENSHOTS");
-    if (!dir || !*dir) return;
-    engine::Renderer* renderer = engine::Renderer::Current();
-    ASSERT_NE(renderer, nullptr);
-    EXPECT_TRUE(renderer->SaveScreenshot(fs::path(dir) / file)) << file;
 }
 
 class GamepadWindowTest : public ::testing::Test {

@@ -97,8 +97,15 @@ protected:
             const Vec3 d = point - at;
             left = std::hypot(d.x, d.z);
             if (left <= nearEnough) break;
-            // Close by, a step between corrections could carry the player past the point.
-            if (i % 10 == 0 || left < 4) LookAt(point + Vec3(0, 1.6f, 0));
+            if (left < 3) {
+                // Close by, as a player does: stop, face the point, go on; turning while walking would
+                // circle round it.
+                Hold(KeyCode::W, false);
+                LookAt(point + Vec3(0, 1.6f, 0));
+                Hold(KeyCode::W, true);
+            } else if (i % 10 == 0) {
+                LookAt(point + Vec3(0, 1.6f, 0));
+            }
             Step();
         }
         Hold(KeyCode::W, false);

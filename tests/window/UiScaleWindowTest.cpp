@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "WindowPlay.h"
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,26 +29,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SlowUnwinderWouldHang() {
-#if defined(__SANITIZE_ADDRESS__)
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return options && std::strstr(options, "fast_unwind_on_malloc=0");
-#else
-    return false;
-#endif
-}
+using windowplay::Shot;
+using windowplay::SlowUnwinderWouldHang;
 
 float BakedScale() {
     const auto* font = dynamic_cast<const engine::platform::TrueTypeFont*>(&engine::ui::Font::Current());
     return font ? font->BakedScale() : 0.0f;
-}
-
-void Shot(const std::string& file) {
-    const char* dir = std::getenv("FRYDAY_UI_SCREENSHOTS");
-    if (!dir || !*dir) return;
-    engine::Renderer* renderer = engine::Renderer::Current();
-    ASSERT_NE(renderer, nullptr);
-    EXPECT_TRUE(renderer->SaveScreenshot(fs::path(dir) / file)) << file;
 }
 
 TEST(UiScaleFontTest, EveryInterfaceSizeGetsTheWholeLadderOfSizesWithoutFillingTheAtlas) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "WindowPlay.h"
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -36,16 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The sanitizer's slow unwinder and llvmpipe's shader compiler take the same unwinder lock: with
-// ASAN_OPTIONS=fast_unwind_on_malloc=0 the first shader compiled hangs the process for good.
-bool SlowUnwinderWouldHang() {
-#if defined(__SANITIZE_ADDRESS__)
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return options && std::strstr(options, "fast_unwind_on_malloc=0");
-#else
-    return false;
-#endif
-}
+using windowplay::SlowUnwinderWouldHang;
 
 class UiWindowTest : public ::testing::Test {
 protected:

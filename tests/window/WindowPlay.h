@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/ui/SyntheticPointer.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Json.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycaster.h"
@@ -32,6 +33,15 @@ inline bool SlowUnwinderWouldHang() {
 #else
     return false;
 #endif
+}
+
+// With FRYDAY_UI_SCREENSHOTS set to a folder, the picture on screen is written there as `file`.
+inline void Shot(const std::string& file) {
+    const char* dir = std::getenv("FRYDAY_UI_SCREENSHOTS");
+    if (!dir || !*dir) return;
+    engine::Renderer* renderer = engine::Renderer::Current();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->SaveScreenshot(std::filesystem::path(dir) / file)) << file;
 }
 
 class WindowGame : public ::testing::Test {
