@@ -100,6 +100,27 @@ void MakeStandalone(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
 }
 
+// The same for a closed copy: the file format's two version bytes say "rollback journal". Changing the
+// journal mode on the copy's own connection would do it too, but takes about a millisecond, a frame's
+// whole share.
+std::string MarkStandalone(const fs::path& file) {
+    const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return "cannot open " + Quoted(file) + ": " + std::strerror(errno);
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero, the first 16 bytes
+    char header[20];
+    std::string error;
+    if (pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        error = Quoted(file) + " is not a whole database";
+    } else if (header[18] != 1 || header[19] != 1) {
+        const char rollback[2] = {1, 1};
+        if (pwrite(fd, rollback, sizeof rollback, 18) != static_cast<ssize_t>(sizeof rollback))
+            error = "cannot write " + Quoted(file) + ": " + std::strerror(errno);
+    }
+    close(fd);
+    return error;
+}
+
 // On disk before it takes a backup's name, so a crash cannot leave a torn file looking like a backup.
 std::string SyncFile(const fs::path& file) {
     const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
@@ -287,8 +308,8 @@ const char* PreferenceBackups::PhaseName() const {
             return "copying";
         case Phase::Closing:
             return "closing";
-        case Phase::Detaching:
-            return "detaching";
+        case Phase::Standalone:
+            return "standalone";
         case Phase::Releasing:
             return "releasing";
         case Phase::Publishing:
@@ -384,11 +405,14 @@ void PreferenceBackups::Advance(int pages) {
             return;
         }
         case Phase::Closing:
-            MakeStandalone(_target);
-            _phase = Phase::Detaching;
-            return;
-        case Phase::Detaching:
             Close(_target);
+            _phase = Phase::Standalone;
+            return;
+        case Phase::Standalone:
+            if (std::string error = MarkStandalone(_partFile); !error.empty()) {
+                Abandon(error);
+                return;
+            }
             _phase = Phase::Releasing;
             return;
         case Phase::Releasing:

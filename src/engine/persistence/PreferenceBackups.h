@@ -55,13 +55,14 @@ public:
     // Before the game quits: finishes the backup under way, then takes a whole one of the store as it is.
     void Complete();
     bool InProgress() const { return _phase != Phase::Idle; }
-    // What the next step does ("idle", "snapshot", "opening", "copying", "closing", "detaching",
+    // What the next step does ("idle", "snapshot", "opening", "copying", "closing", "standalone",
     // "releasing", "publishing", "pruning"), for measurements.
     const char* PhaseName() const;
 
 private:
-    // One phase per frame: each is at most one open, a few pages, one close, one rename or one removal.
-    enum class Phase { Idle, Snapshot, Opening, Copying, Closing, Detaching, Releasing, Publishing, Pruning };
+    // One phase per frame: each is at most one open, a few pages, one close, one header write, one rename
+    // or one removal.
+    enum class Phase { Idle, Snapshot, Opening, Copying, Closing, Standalone, Releasing, Publishing, Pruning };
 
     // Names the copy; the store is opened by the next step.
     void Start();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "engine/core/Log.h"
 #include "engine/persistence/PreferenceBackups.h"
 #include "engine/persistence/PreferenceStore.h"
@@ -42,6 +44,14 @@ std::string SavedValue(const fs::path& file) {
     return raw.Scalar("SELECT int_value FROM preferences WHERE key = 'Money'");
 }
 
+// The file format's write and read versions: "2 2" for a write-ahead log, "1 1" for a rollback journal.
+std::string FileFormatVersions(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    return std::to_string(header[18]) + " " + std::to_string(header[19]);
+}
+
 TEST(PreferenceBackups, AreTakenInStepsEveryIntervalAndKeepTheNewestFive) {
     TempFolder folder;
     const fs::path file = folder / "prefs.sqlite";
@@ -59,6 +69,8 @@ TEST(PreferenceBackups, AreTakenInStepsEveryIntervalAndKeepTheNewestFive) {
         SCOPED_TRACE(list[i].file.string());
         EXPECT_EQ(SavedValue(list[i].file), std::to_string(7 - i)) << "newest first";
         EXPECT_EQ(engine::PreferenceBackupFault(list[i].file), "");
+        EXPECT_EQ(FileFormatVersions(list[i].file), "1 1") << "a backup needs no write-ahead log beside it";
+        EXPECT_FALSE(fs::exists(list[i].file.string() + "-wal"));
         EXPECT_EQ(list[i].time.size(), std::string("2026-12-25 01:57:00 UTC").size()) << list[i].time;
     }
     for (const auto& entry : fs::directory_iterator(engine::PreferenceBackupFolder(file)))
