@@ -62,7 +62,17 @@ public:
 private:
     // One phase per frame: each is at most one open, a few pages, one close, one header write, one rename
     // or one removal.
-    enum class Phase { Idle, Snapshot, Opening, Copying, Closing, Standalone, Releasing, Publishing, Pruning };
+    enum class Phase {
+        Idle,
+        Snapshot,
+        Opening,
+        Copying,
+        Closing,
+        Standalone,
+        Releasing,
+        Publishing,
+        Pruning
+    };
 
     // Names the copy; the store is opened by the next step.
     void Start();
