@@ -2,9 +2,9 @@
 // `framesPerBackup` is how many frames one whole backup takes (60 is one second of play); `p99FrameUs` and
 // `worstFrameUs` the 99th percentile and the slowest frame of all, `framesOver1ms` the share of frames the
 // backup made longer than a millisecond, `over1ms_<step>` how many of them each step had, and
-// `worst_<step>_us` the slowest frame of each step (start:
-// naming the file; snapshot: opening the store; opening: creating the copy; copying: a few pages;
-// closing, standalone, releasing, publishing, pruning: finishing it). On a shared machine a single slowest
+// `worst_<step>_us` the slowest frame of each step (start: naming the file; snapshot: opening the store;
+// opening: creating the copy; copying: a few pages; closing, standalone, releasing, publishing, pruning:
+// finishing it). On a shared machine a single slowest
 // frame also holds the times the process was not scheduled, so the percentile is the figure to judge.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
