@@ -146,6 +146,13 @@ std::vector<Collider*> PhysicsWorld::Colliders() const {
     return out;
 }
 
+std::vector<RigidBody*> PhysicsWorld::Bodies() const {
+    std::vector<RigidBody*> out;
+    for (const auto& e : _impl->entries)
+        if (e->body) out.push_back(e->body);
+    return out;
+}
+
 std::size_t PhysicsWorld::BodyCount() const {
     return _impl->entries.size();
 }

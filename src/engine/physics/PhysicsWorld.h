@@ -82,6 +82,8 @@ public:
 
     // Every enabled collider, in registration order (navigation reads the static ones).
     std::vector<Collider*> Colliders() const;
+    // Every enabled rigid body, in registration order: a walk over the bodies without one over the scene.
+    std::vector<RigidBody*> Bodies() const;
     std::size_t BodyCount() const;
 
 private:

@@ -44,7 +44,8 @@ int WorldSafetyNet::CatchFallen() {
         ++caught;
     }
     engine::SceneObject* point = objectPoint.Get() ? objectPoint.Get() : playerPoint.Get();
-    for (engine::RigidBody* body : engine::FindAll<engine::RigidBody>()) {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    for (engine::RigidBody* body : physics ? physics->Bodies() : std::vector<engine::RigidBody*>()) {
         engine::Transform& t = body->GetTransform();
         // Kinematic bodies go where their code puts them (a carried object follows the player).
         if (body->IsKinematic() || t.Position().y >= catchHeight) continue;
@@ -58,8 +59,7 @@ int WorldSafetyNet::CatchFallen() {
                              Name());
         ++caught;
     }
-    if (caught > 0)
-        if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) physics->SyncTransforms();
+    if (caught > 0 && physics) physics->SyncTransforms();
     return caught;
 }
 
