@@ -28,7 +28,7 @@ void DefineGameActions(engine::ActionMap& map) {
     map.Define(B::Drop, "Drop", KeyCode::G, KeyCode::None, GamepadButton::East);
     map.Define(B::Jump, "Jump", KeyCode::Space, KeyCode::None, GamepadButton::North);
     map.Define(B::OpenPack, "Open or close the pack", KeyCode::Q, KeyCode::None, GamepadButton::West);
-    map.Define(B::PutOnShelf, "Put on the shelf / put the piece down", KeyCode::F, KeyCode::None,
+    map.Define(B::PutOnShelf, "Shelve / place the piece", KeyCode::F, KeyCode::None,
                GamepadButton::RightShoulder);
     map.Define(B::RotatePiece, "Turn the piece", KeyCode::R, KeyCode::None, GamepadButton::LeftShoulder);
     map.Define(B::Pause, "Pause menu", KeyCode::Escape, KeyCode::None, GamepadButton::Start);
