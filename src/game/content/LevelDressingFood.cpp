@@ -34,8 +34,9 @@ constexpr float kCartonMouthX = 0.052f, kCartonMouthZ = 0.0347f;
 constexpr float kCartonHeight = 0.1f;
 // A cup's foot and mouth radius and height.
 constexpr float kCupFoot = 0.035f, kCupMouth = 0.046f, kCupHeight = 0.13f;
-// A product stands on its tray point, this far above the table under the tray.
-constexpr float kTable = -0.03f;
+// Where the table is, in a leftover's frame: its product stood on a tray point 0.03 above the tray, and
+// the eaten tray's trash is raised 0.1 off the tray when it is left behind.
+constexpr float kTable = -0.03f - 0.1f;
 
 MeshHandle Cached(const std::string& key, void (*build)(MeshBuilder&, const std::string&),
                   const std::string& id) {
@@ -220,10 +221,13 @@ void Product(MeshBuilder& b, const std::string& id) {
 // from the wood of the tables.
 
 void BurgerTrash(MeshBuilder& b) {
-    // A used napkin spread flat, the wrapper screwed up on it, and a second napkin balled beside.
-    b.AddBox({-0.01f, kTable + 0.002f, 0.01f}, {0.12f, 0.004f, 0.1f}, kPaper, Euler(0, 20, 0));
-    Crumple(b, {0.0f, kTable + 0.033f, 0.0f}, 0.042f, kWrapper, 0.0f);
-    Crumple(b, {0.045f, kTable + 0.022f, -0.04f}, 0.028f, kPaper, 40.0f);
+    // Used napkins spread flat, the wrapper screwed up on them, and more napkins balled beside: balls,
+    // because from across the room a table is seen nearly edge on, and only what stands up shows.
+    b.AddBox({-0.01f, kTable + 0.002f, 0.01f}, {0.16f, 0.004f, 0.13f}, kPaper, Euler(0, 20, 0));
+    b.AddBox({0.03f, kTable + 0.005f, -0.03f}, {0.12f, 0.003f, 0.11f}, kPaper, Euler(0, -35, 4));
+    Crumple(b, {-0.005f, kTable + 0.045f, 0.005f}, 0.055f, kWrapper, 0.0f);
+    Crumple(b, {0.055f, kTable + 0.032f, -0.05f}, 0.04f, kPaper, 40.0f);
+    Crumple(b, {-0.06f, kTable + 0.028f, -0.055f}, 0.034f, kPaper, 80.0f);
 }
 
 void SideTrash(MeshBuilder& b, const std::string& id) {
@@ -238,7 +242,7 @@ void SideTrash(MeshBuilder& b, const std::string& id) {
         for (int i = 0; i < 2; ++i)
             b.AddBox({0.075f + 0.012f * float(i), kTable + 0.006f, -0.02f + 0.035f * float(i)},
                      {0.07f, 0.011f, 0.011f}, Color::Hex(0xFFD23A), Euler(0, 30.0f - 70.0f * float(i), 0));
-    Crumple(b, {0.03f, kTable + 0.024f, 0.07f}, 0.03f, kPaper, 70.0f);
+    Crumple(b, {0.03f, kTable + 0.032f, 0.075f}, 0.04f, kPaper, 70.0f);
 }
 
 void DrinkTrash(MeshBuilder& b, const std::string& id) {

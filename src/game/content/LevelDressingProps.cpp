@@ -427,12 +427,10 @@ MeshHandle Tray() {
     return Cached("Tray", [](MeshBuilder& b) {
         const float w = 0.46f, d = 0.34f, lip = 0.016f;
         b.AddRoundedBox({0, 0.01f, 0}, {w, 0.02f, d}, 0.008f, kTrayBlue);
-        // A raised lip all round: from across the room it is what says "tray" rather than "board".
+        // A raised lip all round: seen edge on across the room, it is most of what shows of the tray.
         for (float side : {-1.0f, 1.0f}) {
-            b.AddRoundedBox({0, 0.026f, side * (d - lip) * 0.5f}, {w, 0.014f, lip}, 0.005f,
-                            Shade(kTrayBlue, 0.85f));
-            b.AddRoundedBox({side * (w - lip) * 0.5f, 0.026f, 0}, {lip, 0.014f, d}, 0.005f,
-                            Shade(kTrayBlue, 0.85f));
+            b.AddRoundedBox({0, 0.029f, side * (d - lip) * 0.5f}, {w, 0.018f, lip}, 0.005f, kTrayBlue);
+            b.AddRoundedBox({side * (w - lip) * 0.5f, 0.029f, 0}, {lip, 0.018f, d}, 0.005f, kTrayBlue);
         }
         // The paper liner, printed with a red border.
         b.AddBox({0, 0.0215f, 0}, {0.4f, 0.003f, 0.28f}, kCream);
