@@ -174,6 +174,22 @@ MeshData Cylinder(float radius, float height, int segments) {
     return m;
 }
 
+MeshData Frustum(float bottomRadius, float topRadius, float height, int segments) {
+    segments = std::max(segments, 3);
+    bottomRadius = std::max(bottomRadius, 0.0f);
+    topRadius = std::max(topRadius, 0.0f);
+    MeshData m;
+    const float h = height * 0.5f;
+    // The side's normal leans up as much as the wall leans in.
+    const float slope = (bottomRadius - topRadius) / std::max(height, 1e-6f);
+    const float len = std::sqrt(1 + slope * slope);
+    Lathe(m, {{bottomRadius, -h, 1 / len, slope / len}, {topRadius, h, 1 / len, slope / len}}, segments);
+    if (topRadius > 0) Disc(m, topRadius, h, true, segments);
+    if (bottomRadius > 0) Disc(m, bottomRadius, -h, false, segments);
+    m.RecalculateBounds();
+    return m;
+}
+
 MeshData Sphere(float radius, int segments, int rings) {
     segments = std::max(segments, 3);
     rings = std::max(rings, 2);
@@ -309,6 +325,12 @@ MeshBuilder& MeshBuilder::AddRoundedBox(const Vec3& center, const Vec3& size, fl
 MeshBuilder& MeshBuilder::AddCylinder(const Vec3& center, float radius, float height, const Color& color,
                                       int segments, const Quat& rotation) {
     return Add(meshes::Cylinder(radius, height, segments),
+               glm::translate(Mat4(1), center) * glm::mat4_cast(rotation), color);
+}
+
+MeshBuilder& MeshBuilder::AddFrustum(const Vec3& center, float bottomRadius, float topRadius, float height,
+                                     const Color& color, int segments, const Quat& rotation) {
+    return Add(meshes::Frustum(bottomRadius, topRadius, height, segments),
                glm::translate(Mat4(1), center) * glm::mat4_cast(rotation), color);
 }
 

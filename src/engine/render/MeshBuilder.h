@@ -12,6 +12,8 @@ namespace meshes {
 MeshData Box(Vec3 size);
 MeshData RoundedBox(Vec3 size, float radius, int segments = 2);
 MeshData Cylinder(float radius, float height, int segments = 16);
+// A cylinder whose ends differ in radius (a cup, a carton); four segments make a square one.
+MeshData Frustum(float bottomRadius, float topRadius, float height, int segments = 16);
 MeshData Sphere(float radius, int segments = 16, int rings = 10);
 // Height is the full height, caps included.
 MeshData Capsule(float radius, float height, int segments = 16, int capRings = 4);
@@ -36,6 +38,8 @@ public:
                                const Quat& rotation = Quat{1, 0, 0, 0});
     MeshBuilder& AddCylinder(const Vec3& center, float radius, float height, const Color& color,
                              int segments = 14, const Quat& rotation = Quat{1, 0, 0, 0});
+    MeshBuilder& AddFrustum(const Vec3& center, float bottomRadius, float topRadius, float height,
+                            const Color& color, int segments = 14, const Quat& rotation = Quat{1, 0, 0, 0});
     MeshBuilder& AddSphere(const Vec3& center, float radius, const Color& color, int segments = 12);
     MeshBuilder& AddCone(const Vec3& center, float radius, float height, const Color& color,
                          int segments = 14);

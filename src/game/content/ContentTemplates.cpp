@@ -134,11 +134,13 @@ void BuildTray(SceneObject& root) {
         point.GetTransform().SetLocalPosition({offsets[i], 0.03f, 0.0f});
         service.productPoints.emplace_back(&point);
     }
-    // The leftovers: picked up by looking at them and pressing interact, carried to the trash.
+    // The leftovers: picked up by looking at them and pressing interact, carried to the trash. Left behind,
+    // the trash is raised 0.1 off the tray (Service::ConvertToTrash): the box reaches back down over the
+    // leftovers lying where the tray stood.
     SceneObject& trash = engine.CreateObject("Service Trash", &root);
     auto& collider = trash.AddComponent<engine::BoxCollider>();
     collider.size = {0.42f, 0.12f, 0.3f};
-    collider.center = {0.0f, 0.06f, 0.0f};
+    collider.center = {0.0f, -0.04f, 0.0f};
     collider.navigation = engine::NavigationRole::Ignored;
     ServiceTrash& serviceTrash = trash.AddComponent<ServiceTrash>();
     serviceTrash.displayName = "Trash";

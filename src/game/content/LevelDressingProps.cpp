@@ -27,6 +27,8 @@ const Color kRed = Color::Hex(0xD23C2F);
 const Color kCream = Color::Hex(0xF6EBD2);
 const Color kYellow = Color::Hex(0xF4B630);
 const Color kGreen = Color::Hex(0x4E9A4A);
+// Blue, so that a tray stands out from the red counter, the wood of the tables and the red cartons on it.
+const Color kTrayBlue = Color::Hex(0x1F86B0);
 
 // Each prop mesh is built the first time it is asked for, then shared.
 template <class Build>
@@ -140,12 +142,14 @@ MeshHandle CounterDressing(float width) {
 
 MeshHandle ServiceClutter() {
     return Cached("ServiceClutter", [](MeshBuilder& b) {
+        // Served trays line up from the left end rightwards, so the spare ones are stacked at the very end
+        // and the condiments stand past the line, by the drink machine.
         for (int i = 0; i < 5; ++i)  // a stack of trays
-            b.AddBox({-2.4f, 0.015f + 0.025f * float(i), 0.1f}, {0.45f, 0.02f, 0.33f}, Color::Hex(0xC8372D));
-        b.AddBox({-1.7f, 0.09f, 0.15f}, {0.14f, 0.18f, 0.12f}, kSteel);  // napkins
-        b.AddBox({-1.7f, 0.1f, 0.085f}, {0.1f, 0.12f, 0.01f}, Color::White());
-        b.AddCylinder({-1.45f, 0.09f, 0.15f}, 0.05f, 0.18f, kRed, 10);             // ketchup
-        b.AddCylinder({-1.33f, 0.09f, 0.15f}, 0.05f, 0.18f, kYellow, 10);          // mustard
+            b.AddBox({-2.72f, 0.015f + 0.025f * float(i), 0.1f}, {0.46f, 0.02f, 0.34f}, kTrayBlue);
+        b.AddBox({1.2f, 0.09f, 0.15f}, {0.14f, 0.18f, 0.12f}, kSteel);  // napkins
+        b.AddBox({1.2f, 0.1f, 0.085f}, {0.1f, 0.12f, 0.01f}, Color::White());
+        b.AddCylinder({1.45f, 0.09f, 0.15f}, 0.05f, 0.18f, kRed, 10);              // ketchup
+        b.AddCylinder({1.57f, 0.09f, 0.15f}, 0.05f, 0.18f, kYellow, 10);           // mustard
         b.AddCylinder({2.4f, 0.1f, 0.2f}, 0.07f, 0.2f, Color::Hex(0xDDE6EE), 12);  // straws
         for (float x : {2.37f, 2.4f, 2.43f})
             b.AddCylinder({x, 0.26f, 0.2f}, 0.006f, 0.16f, Color::Hex(0xF2F2F2), 5);
@@ -421,8 +425,19 @@ MeshHandle Bar(float width) {
 
 MeshHandle Tray() {
     return Cached("Tray", [](MeshBuilder& b) {
-        b.AddRoundedBox({0, 0.01f, 0}, {0.45f, 0.02f, 0.33f}, 0.008f, kRed);
-        b.AddBox({0.1f, 0.022f, 0.02f}, {0.2f, 0.004f, 0.22f}, Color::Hex(0xF6EBD2));  // paper liner
+        const float w = 0.46f, d = 0.34f, lip = 0.016f;
+        b.AddRoundedBox({0, 0.01f, 0}, {w, 0.02f, d}, 0.008f, kTrayBlue);
+        // A raised lip all round: seen edge on across the room, it is most of what shows of the tray.
+        for (float side : {-1.0f, 1.0f}) {
+            b.AddRoundedBox({0, 0.029f, side * (d - lip) * 0.5f}, {w, 0.018f, lip}, 0.005f, kTrayBlue);
+            b.AddRoundedBox({side * (w - lip) * 0.5f, 0.029f, 0}, {lip, 0.018f, d}, 0.005f, kTrayBlue);
+        }
+        // The paper liner, printed with a red border.
+        b.AddBox({0, 0.0215f, 0}, {0.4f, 0.003f, 0.28f}, kCream);
+        for (float side : {-1.0f, 1.0f}) {
+            b.AddBox({0, 0.0235f, side * 0.118f}, {0.38f, 0.001f, 0.014f}, kRed);
+            b.AddBox({side * 0.178f, 0.0235f, 0}, {0.014f, 0.001f, 0.25f}, kRed);
+        }
     });
 }
 

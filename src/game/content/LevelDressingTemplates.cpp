@@ -13,6 +13,7 @@
 #include "game/content/CharacterDressing.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/CustomerTemplates.h"
+#include "game/content/LevelDressingFood.h"
 #include "game/content/LevelDressingProps.h"
 #include "game/core/CustomerOrderData.h"
 #include "game/core/ProductData.h"
@@ -41,79 +42,6 @@ const Color kCheese = Color::Hex(0xF7C948);
 const Color kLettuce = Color::Hex(0x7BC950);
 const Color kCardboard = Color::Hex(0xC89B62);
 
-// Burgers: bun, fillings and a domed top, about 0.14 across.
-void Burger(MeshBuilder& b, const std::string& id) {
-    float y = 0.0f;
-    auto layer = [&](float radius, float height, const Color& c) {
-        b.AddCylinder({0, y + height * 0.5f, 0}, radius, height, c, 14);
-        y += height;
-    };
-    layer(0.068f, 0.022f, kBun);
-    const Color patty = id == "ChickenCrunch" ? Color::Hex(0xD48A2C)
-                        : id == "VeggieStack" ? Color::Hex(0x5E8F3A)
-                                              : kPatty;
-    const int patties = id == "DoubleCheese" ? 2 : 1;
-    for (int i = 0; i < patties; ++i) {
-        layer(0.07f, 0.02f, patty);
-        if (id != "VeggieStack")
-            b.AddBox({0, y + 0.003f, 0}, {0.1f, 0.006f, 0.1f}, kCheese,
-                     engine::math::Euler(0, 45.0f * float(i), 0));
-        y += 0.006f;
-    }
-    if (id == "BaconSmash")
-        for (float x : {-0.025f, 0.025f})
-            b.AddBox({x, y + 0.004f, 0}, {0.03f, 0.008f, 0.13f}, Color::Hex(0xA33B2A));
-    y += 0.008f;
-    layer(0.072f, 0.008f, kLettuce);
-    if (id == "VeggieStack") layer(0.06f, 0.01f, Color::Hex(0xE23B2E));
-    b.Add(engine::meshes::Sphere(0.07f, 14, 8),
-          glm::scale(glm::translate(engine::Mat4(1), {0, y, 0}), {1, 0.55f, 1}), kBun);
-    b.AddSphere({0.02f, y + 0.036f, 0.02f}, 0.006f, Color::Hex(0xF4E9CF), 4);  // sesame
-    b.AddSphere({-0.025f, y + 0.034f, 0.0f}, 0.006f, Color::Hex(0xF4E9CF), 4);
-}
-
-// Fries and sides in a carton.
-void Side(MeshBuilder& b, const std::string& id) {
-    const Color carton = id == "OnionRings" ? Color::Hex(0x2F6FB5) : Color::Hex(0xD23C2F);
-    b.AddBox({0, 0.05f, 0}, {0.1f, 0.1f, 0.06f}, carton);
-    b.AddBox({0, 0.075f, -0.031f}, {0.05f, 0.03f, 0.002f}, Color::Hex(0xF4B630));
-    if (id == "OnionRings") {
-        for (int i = 0; i < 4; ++i)
-            b.Add(engine::meshes::Cylinder(0.035f, 0.012f, 12),
-                  glm::translate(engine::Mat4(1),
-                                 {-0.03f + 0.02f * float(i), 0.11f + 0.005f * float(i % 2), 0}) *
-                      glm::mat4_cast(engine::math::Euler(90, 0, 15.0f * float(i))),
-                  Color::Hex(0xD9A441));
-        return;
-    }
-    const Color fry = id == "SweetPotatoFries" ? Color::Hex(0xE07A2A)
-                      : id == "CurlyFries"     ? Color::Hex(0xD9A441)
-                                               : Color::Hex(0xF4C542);
-    for (int i = 0; i < 9; ++i) {
-        const float x = -0.04f + 0.01f * float(i);
-        b.AddBox({x, 0.11f + 0.008f * float(i % 3), (i % 2 ? 0.01f : -0.01f)}, {0.011f, 0.07f, 0.011f}, fry,
-                 engine::math::Euler(0, 0, -10.0f + 2.5f * float(i)));
-    }
-}
-
-// Drinks: a cup with a lid and a straw, or a shake with cream on top.
-void Drink(MeshBuilder& b, const std::string& id) {
-    const Color cup = id == "Lemonade"       ? Color::Hex(0xF2D33A)
-                      : id == "OrangeSoda"   ? Color::Hex(0xF08A24)
-                      : id == "VanillaShake" ? Color::Hex(0xF6EBD2)
-                                             : Color::Hex(0xC8372D);
-    b.AddCylinder({0, 0.05f, 0}, 0.04f, 0.1f, cup, 14);
-    b.AddCylinder({0, 0.12f, 0}, 0.047f, 0.06f, cup, 14);
-    b.AddBox({0, 0.085f, -0.044f}, {0.05f, 0.04f, 0.004f}, Color::White());  // label
-    if (id == "VanillaShake") {
-        b.AddSphere({0, 0.16f, 0}, 0.04f, Color::White(), 10);
-        b.AddSphere({0, 0.2f, 0}, 0.012f, Color::Hex(0xC8372D), 6);
-    } else {
-        b.AddCylinder({0, 0.152f, 0}, 0.05f, 0.006f, Color::White(), 14);
-        b.AddCylinder({0.012f, 0.19f, 0}, 0.004f, 0.08f, Color::Hex(0xF2F2F2), 5);
-    }
-}
-
 void AddModel(SceneObject& parent, const char* name, MeshHandle mesh, Vec3 position = Vec3(0)) {
     SceneObject& model = engine::Engine::Current().CreateObject(name, &parent);
     model.GetTransform().SetLocalPosition(position);
@@ -121,21 +49,9 @@ void AddModel(SceneObject& parent, const char* name, MeshHandle mesh, Vec3 posit
 }
 
 void DressProduct(SceneObject& root, const ProductTemplateInfo& info) {
-    const std::string id = info.productId;
-    const MeshHandle mesh = CachedMesh(id, [&](MeshBuilder& b) {
-        if (id.find("Fries") != std::string::npos || id == "OnionRings")
-            Side(b, id);
-        else if (id == "Cola" || id == "Lemonade" || id == "OrangeSoda" || id == "VanillaShake")
-            Drink(b, id);
-        else
-            Burger(b, id);
-    });
-    AddModel(root, "Model", mesh);
+    AddModel(root, "Model", food::ProductModel(info.productId));
     if (SceneObject* trash = root.FindChild("Trash"))
-        AddModel(*trash, "Crumpled Paper", CachedMesh("Trash", [](MeshBuilder& b) {
-            b.AddSphere({0, 0.03f, 0}, 0.035f, Color::Hex(0xE8E2D4), 6);
-            b.AddSphere({0.03f, 0.02f, 0.01f}, 0.022f, Color::Hex(0xD6CFBE), 5);
-        }));
+        AddModel(*trash, "Leftovers", food::TrashModel(info.productId));
 }
 
 // The colours a product's pack is printed in: its own main colour and a darker band.

@@ -65,6 +65,9 @@ TEST(MeshBuilder, ClosedShapesWindOutwardsAndHoldTheirVolume) {
         {"capsule", [] { return engine::meshes::Capsule(0.5f, 3, 32, 8); },
          kPi * 0.25 * 2 + 4.0 / 3.0 * kPi * 0.125, 0.03},
         {"cone", [] { return engine::meshes::Cone(1, 3, 32); }, kPi * 1.0, 0.02},
+        {"frustum", [] { return engine::meshes::Frustum(1, 0.5f, 3, 32); }, kPi * (1 + 0.5 + 0.25), 0.02},
+        {"square frustum", [] { return engine::meshes::Frustum(1, 0.5f, 3, 4); }, 2.0 * (1 + 0.5 + 0.25),
+         1e-4},
     };
     for (const Case& c : cases) {
         const MeshData mesh = c.build();
