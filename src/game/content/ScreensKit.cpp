@@ -37,6 +37,8 @@ Color Darker(const Color& c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
+}  // namespace
+
 Sprite CachedPicture(const std::string& name, int size, const std::function<void(art::Painter&)>& paint) {
     const std::string key = "ui/" + name;
     engine::TextureHandle texture = engine::TextureLibrary::Find(key);
@@ -55,8 +57,6 @@ Sprite CachedPicture(const std::string& name, int size, const std::function<void
     s.nativeSize = {float(size), float(size)};
     return s;
 }
-
-}  // namespace
 
 SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder) {
     SceneObject& o = scene.CreateObject(name);

@@ -22,6 +22,10 @@ class RectTransform;
 
 namespace game {
 
+namespace art {
+class Painter;
+}  // namespace art
+
 class ToggleButton;
 
 // Builders for the game's screens, in the look of UiTheme: every screen and panel is assembled from
@@ -78,6 +82,9 @@ ToggleButton& MakeToggle(engine::SceneObject& parent, const std::string& name,
 engine::ui::Slider& MakeSlider(engine::SceneObject& parent, const std::string& name, float minValue,
                                float maxValue, std::function<void(float)> onChange);
 
+// A picture painted once at `size` pixels square and cached under its name.
+engine::ui::Sprite CachedPicture(const std::string& name, int size,
+                                 const std::function<void(art::Painter&)>& paint);
 // Pictures made from the game's own shapes, cached by name.
 engine::ui::Sprite SolidSprite(const std::string& name, const engine::Color& color, bool pill);
 engine::ui::Sprite StarSprite();

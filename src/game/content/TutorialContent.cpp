@@ -109,27 +109,9 @@ CustomerOrderData* FindMenu(const std::string& id) {
     return records ? records->FindCustomerOrderData(id) : nullptr;
 }
 
-Sprite Picture(const std::string& name, int size, const std::function<void(art::Painter&)>& paint) {
-    const std::string key = "ui/" + name;
-    engine::TextureHandle texture = engine::TextureLibrary::Find(key);
-    if (!texture)
-        texture = engine::TextureLibrary::AddPainted(
-            [size, paint] {
-                art::Painter painter(size);
-                paint(painter);
-                return painter.Texture();
-            },
-            key);
-    Sprite s;
-    s.name = name;
-    s.texture = texture;
-    s.nativeSize = {float(size), float(size)};
-    return s;
-}
-
 // The pointing hand: a white glove with a dark outline, the fingertip at the top centre.
 Sprite HandSprite() {
-    return Picture("Tutorial Hand", 256, [](art::Painter& p) {
+    return kit::CachedPicture("Tutorial Hand", 256, [](art::Painter& p) {
         const Color fill = Color::Hex(0xFFFFFF);
         const Color outline = Color::Hex(0x2B2733);
         auto finger = [](Vec2 q) { return art::RoundedBox(q, {0.5f, 0.74f}, {0.075f, 0.22f}, 0.075f); };
@@ -154,7 +136,7 @@ Sprite HandSprite() {
 
 // The highlight's hole: dark all round a clear circle; at scale 1 the hole is 200 units across.
 Sprite HoleSprite() {
-    return Picture("Tutorial Highlight Hole", 256, [](art::Painter& p) {
+    return kit::CachedPicture("Tutorial Highlight Hole", 256, [](art::Painter& p) {
         p.Layer([](Vec2 q) { return -art::Circle(q, {0.5f, 0.5f}, 0.1f); }, Color::Hex(0x15121C, 0.7f));
     });
 }
